@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Selvora and starts it on this display.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Selvora needs a display; without one, start it as: xvfb-run -s '-screen 0 1920x1080x24' ./run.sh"
+    exit 1
+fi
+scripts/install-deps.sh run
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target selvora
+exec build/selvora

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build, a run or the tests need, and only those that are missing.
+#   scripts/install-deps.sh build|run|test
+set -euo pipefail
+
+build=(cmake ninja-build g++ qt6-base-dev)
+run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils)
+test=(xvfb xauth x11-utils xdotool libx11-dev)
+
+case "${1:-}" in
+build) wanted=("${build[@]}") ;;
+run) wanted=("${build[@]}" "${run[@]}") ;;
+test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
+*)
+    echo "usage: $0 build|run|test" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Limits of the browser that the window, the settings file and the scan all share.
+namespace Limits {
+constexpr int kGridRows = 300;        // the entry grid's rows, and so the most entries a folder lists
+constexpr int kSlotCount = 10;        // folder slots 1..10
+constexpr int kFullyVisibleRows = 10; // rows the grid shows whole; one page
+constexpr int kMaxTopRow = kGridRows - kFullyVisibleRows; // row 299 is then the last one shown
+} // namespace Limits
+
+inline const QString kDefaultViewFileExt =
+    QStringLiteral(".MP4,.AVI,.MOV,.WMV,.FLV,.TS,.jpg,.jpeg,.bmp,.wav,.mp3");
+
+// The browser state the main window carries for the whole run. Slot-indexed arrays use 1..10; index 0 is
+// unused so that slot numbers read the same everywhere.
+struct MainState {
+    int CurFileNo = 1;
+    int CurFolderNo = 1;
+    QString CurFolder;
+    QString CurFileName;
+    QString CurFilePath;
+    QString ViewFileExt = kDefaultViewFileExt;
+    QString StartPosXLog;
+    QString StartPosYLog;
+    QStringList FileList;
+    // The names exactly as the file system holds them, parallel to FileList. A name that is not valid UTF-8
+    // cannot make the round trip through QString, and acting on the decoded text could reach another file.
+    QByteArrayList FileListBytes;
+    QStringList FolderTable; // 11 items; item 0 is a filler that nothing reads
+    std::array<int, Limits::kSlotCount + 1> FolderFileNo{};
+    std::array<int, Limits::kSlotCount + 1> FolderTopRow{};
+    int FileCount = Limits::kGridRows;
+    QString ExePath;
+    QString IniPath;
+    int StartPosX = -1;
+    int StartPosY = -1;
+    int IndicatorGlyphNo = 0;
+};

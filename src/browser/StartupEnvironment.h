@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// What start-up learns from the machine before it fills the state.
+struct StartupEnvironment {
+    QSize screen;               // the primary display, in pixels
+    QSize frame;                // what the window system adds around the client area; zero until known
+    QString exePath;            // full path of the running executable
+    QStringList defaultFolders; // the ten default slot paths, slot 1 first
+    bool anotherCopyRunning = false;
+};

@@ -1,0 +1,28 @@
+#include "mainwindow/SelvoraMain.h"
+#include "platform/ExecutablePath.h"
+#include "platform/InstanceLock.h"
+#include "platform/TerminationSignals.h"
+#include "platform/UserFolders.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const InstanceLock lock;
+
+    StartupEnvironment environment;
+    environment.screen = QGuiApplication::primaryScreen()->geometry().size();
+    environment.exePath = executablePath();
+    environment.defaultFolders = UserFolders::defaultSlots();
+    environment.anotherCopyRunning = lock.anotherCopyRunning();
+
+    TSelvoraM window(environment);
+    if (window.mustEnd())
+        return 0; // the first copy keeps running; this one has done its start-up and saves on the way out
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
+    window.show();
+    return application.exec();
+}

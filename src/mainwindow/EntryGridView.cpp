@@ -1,0 +1,95 @@
+#include "EntryGridView.h"
+
+#include "KeyTranslation.h"
+#include "browser/EntryGrid.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor kBackground(16, 48, 64);
+constexpr int kBorder = 1;
+constexpr int kRowPitch = EntryGridView::kRowHeight + EntryGridView::kLineWidth;
+
+} // namespace
+
+EntryGridView::EntryGridView(EntryGrid& grid, const QRect& geometry, QWidget* parent)
+    : QWidget(parent), m_grid(grid) {
+    setGeometry(geometry);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(43);
+    setFont(font);
+    connect(&grid, &EntryGrid::rowsChanged, this, &EntryGridView::repaintRows);
+    connect(&grid, &EntryGrid::topRowChanged, this, [this] { update(); });
+}
+
+QRect EntryGridView::rowRect(int row) const {
+    const int index = row - m_grid.topRow();
+    const QRect r(kBorder, kBorder + index * kRowPitch, width() - 2 * kBorder, kRowHeight);
+    return index < 0 || r.top() >= height() - kBorder ? QRect() : r;
+}
+
+void EntryGridView::repaintRows(int first, int last) {
+    for (int row = first; row <= last; ++row)
+        update(rowRect(row));
+}
+
+int EntryGridView::rowAt(int y) const {
+    return m_grid.topRow() + (y - kBorder) / kRowPitch;
+}
+
+void EntryGridView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), kBackground);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setClipRect(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder));
+    const QColor gridLine = palette().color(QPalette::Mid);
+    for (int row = rowAt(event->rect().top()); row <= rowAt(event->rect().bottom()) && row < EntryGrid::kRows;
+         ++row) {
+        const QRect r = rowRect(row);
+        if (r.isNull()) continue;
+        const bool selected = row == m_grid.row();
+        if (selected) painter.fillRect(r, palette().color(QPalette::Highlight));
+        painter.setPen(gridLine);
+        painter.drawLine(r.left(), r.bottom() + 1, r.right(), r.bottom() + 1);
+        int left = r.left();
+        for (int column = 0; column < EntryGrid::kColumns; ++column) {
+            const QRect cell(left, r.top(), kColumnWidths[column], r.height());
+            painter.setPen(gridLine);
+            painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+            painter.setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::white));
+            painter.drawText(cell.adjusted(2, 0, -2, 0),
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_grid.cell(column, row));
+            left = cell.right() + 1 + kLineWidth;
+        }
+    }
+}
+
+void EntryGridView::keyPressEvent(QKeyEvent* event) {
+    const VirtualKey key = virtualKeyOf(event->key());
+    if (key == VirtualKey::None) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_grid.navigate(key, event->modifiers() & Qt::ControlModifier);
+    event->accept();
+}
+
+void EntryGridView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_grid.selectRow(rowAt(event->position().toPoint().y()));
+}
+
+void EntryGridView::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y() / 120;
+    for (int i = 0; i < std::abs(steps); ++i)
+        m_grid.navigate(steps > 0 ? VirtualKey::Up : VirtualKey::Down, false);
+    event->accept();
+}
+
+bool EntryGridView::focusNextPrevChild(bool) {
+    return false;
+}

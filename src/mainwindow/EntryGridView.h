@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class EntryGrid;
+
+// Draws the entry grid and hands the keys and clicks it receives on as grid input. It repaints only the rows
+// whose cells or selection changed, and the whole view only when it scrolls.
+class EntryGridView : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kRowHeight = 60;
+    static constexpr int kLineWidth = 1;
+    static constexpr int kColumnWidths[2] = {139, 1604};
+
+    EntryGridView(EntryGrid& grid, const QRect& geometry, QWidget* parent);
+
+    // The rectangle that shows a grid row, or an empty one when the row is scrolled out of view.
+    QRect rowRect(int row) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    void repaintRows(int first, int last);
+    int rowAt(int y) const;
+
+    EntryGrid& m_grid;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "browser/VirtualKeys.h"
+
+// The key code the command tables use for a Qt key, VirtualKey::None where they have none.
+VirtualKey virtualKeyOf(int qtKey);

@@ -1,0 +1,163 @@
+#include "Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+#include <cmath>
+
+namespace Pictures {
+namespace {
+
+const QColor kDiscBlue(38, 92, 200);
+const QColor kDiscRim(20, 56, 140);
+const QColor kPale(226, 232, 244);
+
+QPixmap blank(int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+void prepare(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+}
+
+void disc(QPainter& painter, const QRectF& bounds) {
+    painter.setPen(QPen(kDiscRim, 2));
+    painter.setBrush(kDiscBlue);
+    painter.drawEllipse(bounds);
+}
+
+// A quarter-and-more arc with an arrow head at its end, for the paging buttons.
+void curvedArrow(QPainter& painter, const QPointF& centre, qreal radius, qreal startDeg, qreal spanDeg) {
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath arc;
+    arc.arcMoveTo(box, startDeg);
+    arc.arcTo(box, startDeg, spanDeg);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(arc);
+    const qreal end = qDegreesToRadians(startDeg + spanDeg);
+    const QPointF tip(centre.x() + radius * std::cos(end), centre.y() - radius * std::sin(end));
+    const qreal direction = spanDeg < 0 ? end - M_PI / 2 : end + M_PI / 2; // tangent along the arc
+    const QPointF along(std::cos(direction), -std::sin(direction));
+    const QPointF across(-along.y(), along.x());
+    QPolygonF head({tip + along * 7, tip - along * 2 + across * 6, tip - along * 2 - across * 6});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(head);
+}
+
+// A blue disc with a white arrow bending clockwise from startDeg, for the paging buttons.
+QPixmap pageArrow(qreal startDeg) {
+    QPixmap pixmap = blank(48, 49);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    disc(painter, QRectF(2, 2, 44, 45));
+    curvedArrow(painter, QPointF(24, 24.5), 12, startDeg, -200);
+    return pixmap;
+}
+
+void straightArrow(QPainter& painter, const QRectF& bounds, bool pointsRight) {
+    painter.setPen(QPen(QColor(150, 160, 180), 1.5));
+    painter.setBrush(kPale);
+    painter.drawEllipse(bounds.adjusted(1, 1, -1, -1));
+    const QPointF c = bounds.center();
+    const qreal s = pointsRight ? 1 : -1;
+    QPolygonF arrow({c + QPointF(s * 11, 0), c + QPointF(s * 1, -9), c + QPointF(s * 1, -4),
+                     c + QPointF(s * -10, -4), c + QPointF(s * -10, 4), c + QPointF(s * 1, 4),
+                     c + QPointF(s * 1, 9)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kDiscBlue);
+    painter.drawPolygon(arrow);
+}
+
+} // namespace
+
+QPixmap indicator(int glyphNo) {
+    QPixmap pixmap = blank(149, 133);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    // The button shows the middle 89 rows of the picture, so the disc stays within them.
+    const QRectF discBox(10, 24.5, 84, 84);
+    disc(painter, discBox);
+    const QPointF c = discBox.center();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF({c + QPointF(-14, -23), c + QPointF(-14, 23), c + QPointF(25, 0)}));
+    const int arcs = glyphNo == 3 ? 3 : glyphNo == 1 ? 1 : 0;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kDiscBlue, 6, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < arcs; ++i) {
+        const qreal r = 16 + i * 13;
+        const QPointF waveCentre(100, 66.5);
+        painter.drawArc(QRectF(waveCentre.x() - r, waveCentre.y() - r, 2 * r, 2 * r), -50 * 16, 100 * 16);
+    }
+    return pixmap;
+}
+
+QPixmap pageForward() { return pageArrow(60); }
+
+QPixmap pageBack() { return pageArrow(240); }
+
+QPixmap folder() {
+    QPixmap pixmap = blank(55, 49);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    painter.setPen(QPen(kDiscRim, 1.5));
+    painter.setBrush(QColor(70, 120, 220));
+    QPainterPath back;
+    back.moveTo(4, 10);
+    back.lineTo(20, 10);
+    back.lineTo(25, 15);
+    back.lineTo(51, 15);
+    back.lineTo(51, 43);
+    back.lineTo(4, 43);
+    back.closeSubpath();
+    painter.drawPath(back);
+    painter.setBrush(QColor(110, 160, 240));
+    painter.drawPolygon(QPolygonF({QPointF(4, 43), QPointF(10, 21), QPointF(54, 21), QPointF(51, 43)}));
+    return pixmap;
+}
+
+QPixmap folderPrevious() {
+    QPixmap pixmap = blank(40, 39);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    straightArrow(painter, QRectF(0, 0, 40, 39), false);
+    return pixmap;
+}
+
+QPixmap folderNext() {
+    QPixmap pixmap = blank(40, 39);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    straightArrow(painter, QRectF(0, 0, 40, 39), true);
+    return pixmap;
+}
+
+QPixmap openLog() {
+    QPixmap pixmap = blank(24, 24);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    painter.setPen(QPen(QColor(110, 110, 110), 1));
+    painter.setBrush(QColor(190, 190, 190));
+    painter.drawRect(QRectF(2.5, 6.5, 15, 15));
+    painter.setPen(QPen(kDiscBlue, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10, 14), QPointF(20, 4));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kDiscBlue);
+    painter.drawPolygon(QPolygonF({QPointF(22.5, 1.5), QPointF(13.5, 3), QPointF(21, 10.5)}));
+    return pixmap;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    const QPixmap source = indicator(3);
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return icon;
+}
+
+} // namespace Pictures

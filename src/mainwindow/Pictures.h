@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+// The window's pictures, painted in code at their design sizes on a transparent background.
+namespace Pictures {
+
+// The current-entry indicator, 149 x 133: a play triangle in a blue disc with 0, 1 or 3 sound arcs.
+QPixmap indicator(int glyphNo);
+QPixmap pageForward();    // 48 x 49, curved arrow down and left in a blue disc
+QPixmap pageBack();       // 48 x 49, curved arrow up and right in a blue disc
+QPixmap folder();         // 55 x 49, a blue folder
+QPixmap folderPrevious(); // 40 x 39, arrow left in a pale circle
+QPixmap folderNext();     // 40 x 39, arrow right in a pale circle
+QPixmap openLog();        // 24 x 24, grey square with a blue arrow leaving its upper right corner
+QIcon programIcon();      // 16, 32, 48, 64 and 128 pixels
+
+} // namespace Pictures

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Full path of the running executable, links resolved, as the kernel knows it.
+QString executablePath();

@@ -1,0 +1,115 @@
+#include "FileBytes.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileBytes {
+
+namespace {
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on disk. The new file is already in place when this
+// runs, so a failure here is not a failed save.
+void syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+ReadResult readRegularFile(const QString& path, QByteArray& out) {
+    out.clear();
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, or a FIFO placed at the path would hang us until some other process opened it for
+    // writing.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
+
+    ReadResult result = ReadResult::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        QByteArray bytes;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                bytes.append(buffer, got);
+            } else if (got == 0) {
+                out = bytes;
+                result = ReadResult::Read;
+                break;
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+bool replaceAtomically(const QString& path, const QByteArray& bytes) {
+    const QByteArray target = QFile::encodeName(path);
+    if (target.isEmpty()) return false;
+
+    bool keepMode = false;
+    mode_t mode = 0;
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0) {
+        // Checked by hand because root passes every permission check, and a read-only settings file is the
+        // user's way of saying "do not touch".
+        if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return false;
+        keepMode = true;
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray tempPrefix = folder + '.' + target.mid(slash + 1) + ".tmp-";
+
+    // The temporary file starts private when it will take an existing file's mode, so that a restrictive
+    // mode is never preceded by a looser one.
+    const mode_t createMode = keepMode ? 0600 : 0644;
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = tempPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = (!keepMode || ::fchmod(fd, mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    ok = ok && closed && ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    syncFolder(slash < 0 ? QByteArray() : target.left(slash > 0 ? slash : 1));
+    return true;
+}
+
+} // namespace FileBytes

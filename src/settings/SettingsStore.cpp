@@ -1,0 +1,132 @@
+#include "SettingsStore.h"
+
+#include "IniFile.h"
+#include "browser/LogView.h"
+#include "browser/MainState.h"
+#include "browser/TextRules.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kLog = QStringLiteral("Log");
+const QString kSetting = QStringLiteral("Setting");
+const QString kNoData = QStringLiteral("no data");
+
+// Bigger than anything this program writes: such a file is left unread rather than parsed at start-up.
+constexpr qint64 kSizeLimit = 5200;
+constexpr int kStartPosXLimit = 10000;
+constexpr int kStartPosYLimit = 5000;
+// A folder path of this length or longer is cut to kPathKeep; one of kPathTooLong - 1 stays whole.
+constexpr int kPathTooLong = 261;
+constexpr int kPathKeep = 259;
+// A slot's saved entry opens with this many rows above it, so that it does not sit on the first row.
+constexpr int kRowsAboveEntry = 5;
+
+QString folderKey(int slot) {
+    return QStringLiteral("folder%1").arg(slot);
+}
+QString folderNoKey(int slot) {
+    return QStringLiteral("folder%1_no").arg(slot);
+}
+
+int readNumber(const IniFile& ini, const QString& key, int fallback, const QString& defaultText) {
+    return TextRules::toIntDef(ini.value(kLog, key, defaultText), fallback);
+}
+
+int startPosition(const QString& text, int limit) {
+    const int value = TextRules::toIntDef(text, -1);
+    return (value < -limit || value > limit) ? -1 : value;
+}
+
+void readKeys(const IniFile& ini, MainState& state) {
+    const QString xText = ini.value(kLog, QStringLiteral("start_pos_x"), kNoData);
+    state.StartPosXLog = QStringLiteral("Ini: start_pos_x = ") + xText;
+    state.StartPosX = startPosition(xText, kStartPosXLimit);
+    const QString yText = ini.value(kLog, QStringLiteral("start_pos_y"), kNoData);
+    state.StartPosYLog = QStringLiteral("Ini: start_pos_y = ") + yText;
+    state.StartPosY = startPosition(yText, kStartPosYLimit);
+
+    int fileNo = readNumber(ini, QStringLiteral("cur_file_no"), 1, QStringLiteral("1"));
+    if (fileNo < 1) fileNo = 1;
+    if (fileNo > state.FileCount) fileNo = state.FileCount;
+    state.CurFileNo = fileNo;
+    state.CurFolderNo = qBound(1, readNumber(ini, QStringLiteral("cur_folder_no"), 1, QStringLiteral("1")),
+                               Limits::kSlotCount);
+
+    state.CurFolder = ini.value(kLog, QStringLiteral("cur_folder"), state.CurFolder);
+    state.ViewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), state.ViewFileExt);
+
+    // A state that start-up did not fill must not make the slot loop index past the table's end.
+    while (state.FolderTable.size() <= Limits::kSlotCount)
+        state.FolderTable.append(QString());
+    for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
+        QString folder = ini.value(kSetting, folderKey(slot), state.FolderTable.at(slot));
+        if (folder.size() >= kPathTooLong) folder = TextRules::leftCut(folder, kPathKeep);
+        state.FolderTable[slot] = folder;
+
+        const int entry =
+            qBound(1, readNumber(ini, folderNoKey(slot), 1, QString::number(slot)), Limits::kGridRows);
+        state.FolderFileNo[slot] = entry;
+        state.FolderTopRow[slot] = qBound(0, entry - kRowsAboveEntry, Limits::kMaxTopRow);
+    }
+}
+
+void writeKeys(const MainState& state, QPoint windowPos, IniFile& ini) {
+    ini.setValue(kLog, QStringLiteral("cur_file_no"), QString::number(state.CurFileNo));
+    ini.setValue(kLog, QStringLiteral("cur_folder_no"), QString::number(state.CurFolderNo));
+    ini.setValue(kLog, QStringLiteral("cur_folder"), state.CurFolder);
+    ini.setValue(kSetting, QStringLiteral("view_file_ext"), state.ViewFileExt);
+    ini.setValue(kLog, QStringLiteral("last_pos_x"), QString::number(windowPos.x()));
+    ini.setValue(kLog, QStringLiteral("last_pos_y"), QString::number(windowPos.y()));
+    for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
+        ini.setValue(kSetting, folderKey(slot), state.FolderTable.value(slot));
+        ini.setValue(kLog, folderNoKey(slot), QString::number(state.FolderFileNo[slot]));
+    }
+}
+
+} // namespace
+
+bool LoadSettings(MainState& state, LogView& log) {
+    const QString path = state.IniPath;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        log.append(path + QStringLiteral(" : Not found."));
+        return false;
+    }
+    log.append(path + QStringLiteral(" : ") + QString::number(st.st_size) + QStringLiteral(" bytes"));
+    if (st.st_size > kSizeLimit) {
+        log.append(path + QStringLiteral(" : Size over Limit=") + QString::number(kSizeLimit) +
+                   QStringLiteral(" bytes"));
+        return false;
+    }
+
+    // The file was there, so start-up goes on with whatever was read before a failure.
+    try {
+        IniFile ini;
+        if (ini.load(path) == IniFile::ReadResult::Read)
+            readKeys(ini, state);
+        else
+            log.append(QStringLiteral("Loading error : ") + path);
+    } catch (...) {
+        log.append(QStringLiteral("Loading error : ") + path);
+    }
+    return true;
+}
+
+void SaveSettings(const MainState& state, QPoint windowPos, LogView& log) {
+    bool saved = false;
+    try {
+        IniFile ini;
+        // Something at the path that we cannot read is not replaced: the user's lines in it would be lost.
+        if (ini.load(state.IniPath) != IniFile::ReadResult::Failed) {
+            writeKeys(state, windowPos, ini);
+            saved = ini.save(state.IniPath);
+        }
+    } catch (...) {
+        saved = false;
+    }
+    if (!saved) log.append(QStringLiteral("Save error : ") + state.IniPath);
+}

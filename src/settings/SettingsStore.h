@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPoint>
+
+struct MainState;
+class LogView;
+
+// Reads the settings file at IniPath into the state. The text keys default to what the state already holds
+// (start-up has put the default slots there); returns false when the file is missing or too large.
+bool LoadSettings(MainState& state, LogView& log);
+
+// Writes the state back; never fails its caller. windowPos is the main window's left and top at this moment.
+void SaveSettings(const MainState& state, QPoint windowPos, LogView& log);

@@ -1,0 +1,182 @@
+#include "BrowserFixture.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList lastLines(const LogView& log, int count) {
+    return log.lines().mid(log.lines().size() - count);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+  private slots:
+    void positionAndReport_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QStringList>("report");
+        const QStringList full1080 = {"PC: Screen w=1920 h=1080", "PC: My size w=1776 h=840"};
+        QTest::newRow("1920x1080, no settings file")
+            << QSize(1920, 1080) << QSize(0, 0) << QByteArray() << QPoint(134, 120)
+            << (full1080 + QStringList{" -> 134", " -> 120"});
+        QTest::newRow("1920x1080 with a frame")
+            << QSize(1920, 1080) << QSize(8, 37) << QByteArray() << QPoint(126, 101)
+            << QStringList{"PC: Screen w=1920 h=1080", "PC: My size w=1784 h=877", " -> 126", " -> 101"};
+        QTest::newRow("1280x720: smaller than the window")
+            << QSize(1280, 720) << QSize(0, 0) << QByteArray() << QPoint(1, 1)
+            << QStringList{"PC: Screen w=1280 h=720", "PC: My size w=1776 h=840", " -> 1", " -> 1"};
+        QTest::newRow("keys absent") << QSize(1920, 1080) << QSize(0, 0)
+                                     << QByteArray("[Log]\ncur_file_no=1\n") << QPoint(134, 120)
+                                     << (full1080 + QStringList{"Ini: start_pos_x = no data -> 134",
+                                                                "Ini: start_pos_y = no data -> 120"});
+        QTest::newRow("negative saved position is computed")
+            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=-20\nstart_pos_y=-1\n")
+            << QPoint(134, 120)
+            << (full1080 + QStringList{"Ini: start_pos_x = -20 -> 134", "Ini: start_pos_y = -1 -> 120"});
+        QTest::newRow("zero is a position")
+            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=0\nstart_pos_y=0\n")
+            << QPoint(0, 0) << (full1080 + QStringList{"Ini: start_pos_x = 0", "Ini: start_pos_y = 0"});
+        QTest::newRow("huge saved position is computed")
+            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=10001\nstart_pos_y=5001\n")
+            << QPoint(134, 120)
+            << (full1080 + QStringList{"Ini: start_pos_x = 10001 -> 134", "Ini: start_pos_y = 5001 -> 120"});
+        QTest::newRow("largest saved position is used")
+            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=10000\nstart_pos_y=5000\n")
+            << QPoint(10000, 5000)
+            << (full1080 + QStringList{"Ini: start_pos_x = 10000", "Ini: start_pos_y = 5000"});
+    }
+    void positionAndReport() {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, frame);
+        QFETCH(QByteArray, ini);
+        QFETCH(QPoint, position);
+        QFETCH(QStringList, report);
+        BrowserFixture f;
+        if (!ini.isEmpty()) f.writeIni(ini);
+        QVERIFY(!f.browser.FormCreate(f.environment(screen, frame)));
+        QCOMPARE(f.browser.startPosition(), position);
+        QCOMPARE(lastLines(f.browser.log(), 4), report);
+    }
+
+    void reportFollowsTheHelpText() {
+        BrowserFixture f;
+        f.browser.FormCreate(f.environment());
+        const QStringList& lines = f.browser.log().lines();
+        QCOMPARE(lines.mid(0, LogView::helpText().size()), LogView::helpText());
+        QCOMPARE(lines.at(LogView::helpText().size()), f.tree.filePath("selvora.ini") + " : Not found.");
+        QCOMPARE(lines.size(), LogView::helpText().size() + 5);
+    }
+
+    void defaultsWithoutSettingsFile() {
+        BrowserFixture f;
+        f.fillSlot(1, 3);
+        f.browser.FormCreate(f.environment());
+        const MainState& s = f.browser.state();
+        QCOMPARE(s.IniPath, f.tree.filePath("selvora.ini"));
+        QCOMPARE(s.FolderTable.size(), 11);
+        QCOMPARE(s.FolderTable.at(0), f.slotPath(2) + "0");
+        for (int slot = 1; slot <= 10; ++slot) {
+            QCOMPARE(s.FolderTable.at(slot), f.slotPath(slot));
+            QCOMPARE(s.FolderFileNo[slot], slot);
+        }
+        // A failed load lists slot 1's default although slot 1 is only the number shown.
+        QCOMPARE(s.CurFolder, f.slotPath(1));
+        QCOMPARE(s.CurFolderNo, 1);
+        QCOMPARE(s.FileCount, 4); // "..", e001.mp4 … e003.mp4
+        QCOMPARE(f.browser.folderButtonCaption(), "  1");
+        QCOMPARE(f.browser.folderLabelCaption(), f.slotPath(1));
+        QCOMPARE(f.browser.grid().cell(0, 0), "  1");
+        QCOMPARE(f.browser.grid().cell(0, 299), "  300");
+        // Slot 7 was never visited: it opens on its default entry 7.
+        f.fillSlot(7, 12);
+        f.browser.SwitchFolder(7);
+        QCOMPARE(f.browser.state().CurFileNo, 7);
+        QCOMPARE(f.browser.grid().row(), 6);
+    }
+
+    void selectedEntryAndTopRow_data() {
+        QTest::addColumn<int>("curFileNo");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QString>("curNumCaption");
+        QTest::newRow("1") << 1 << 0 << 0 << "1";
+        QTest::newRow("10") << 10 << 9 << 0 << "File 10";
+        QTest::newRow("11") << 11 << 10 << 5 << "File 11";
+        QTest::newRow("300") << 300 << 299 << 290 << "File 300";
+        QTest::newRow("over the limit") << 301 << 299 << 290 << "File 300";
+    }
+    void selectedEntryAndTopRow() {
+        QFETCH(int, curFileNo);
+        QFETCH(int, row);
+        QFETCH(int, top);
+        QFETCH(QString, curNumCaption);
+        BrowserFixture f;
+        f.fillSlot(2, 30);
+        f.writeIni("[Log]\ncur_folder_no=2\ncur_file_no=" + QByteArray::number(curFileNo) +
+                   "\ncur_folder=" + f.slotPath(2).toUtf8() + "\n");
+        f.browser.FormCreate(f.environment());
+        QCOMPARE(f.browser.grid().row(), row);
+        QCOMPARE(f.browser.grid().topRow(), top);
+        QCOMPARE(f.browser.state().CurFileNo, row + 1);
+        QCOMPARE(f.browser.curNumCaption(), curNumCaption);
+    }
+
+    void indicatorAtStart_data() {
+        QTest::addColumn<int>("curFileNo");
+        QTest::addColumn<int>("glyph");
+        QTest::newRow("entry 1 is ..") << 1 << 1;
+        QTest::newRow("entry 2 is a file") << 2 << 3;
+        QTest::newRow("entry 1 of an empty folder") << 1 << 0;
+        QTest::newRow("a row without entry") << 40 << 0;
+    }
+    void indicatorAtStart() {
+        QFETCH(int, curFileNo);
+        QFETCH(int, glyph);
+        BrowserFixture f;
+        const bool empty = QByteArray(QTest::currentDataTag()).contains("empty");
+        if (!empty) f.fillSlot(2, 30);
+        const QString folder = empty ? QStringLiteral("/") + "nonexistent-selvora-folder" : f.slotPath(2);
+        f.writeIni("[Log]\ncur_file_no=" + QByteArray::number(curFileNo) + "\ncur_folder=" + folder.toUtf8() +
+                   "\n");
+        f.browser.FormCreate(f.environment());
+        QCOMPARE(f.browser.state().IndicatorGlyphNo, glyph);
+    }
+
+    void anotherCopyEndsAfterStartup() {
+        BrowserFixture f;
+        f.fillSlot(2, 5);
+        f.writeIni("[Log]\ncur_folder=" + f.slotPath(2).toUtf8() + "\n");
+        StartupEnvironment environment = f.environment();
+        environment.anotherCopyRunning = true;
+        QVERIFY(f.browser.FormCreate(environment));
+        // Its start-up is whole all the same: it listed its folder.
+        QCOMPARE(f.browser.state().FileCount, 6);
+    }
+
+    void shutDownWritesTheSettings() {
+        BrowserFixture f;
+        f.fillSlot(1, 20);
+        f.browser.FormCreate(f.environment());
+        f.browser.grid().selectRow(12);
+        f.browser.FormDestroy(QPoint(-5, 77));
+        const QByteArray ini = f.iniBytes();
+        QVERIFY2(ini.contains("cur_file_no=13"), ini.constData());
+        QVERIFY(ini.contains("last_pos_x=-5"));
+        QVERIFY(ini.contains("last_pos_y=77"));
+
+        BrowserFixture again;
+        again.tree.file("selvora.ini", ini);
+        again.fillSlot(1, 20);
+        // The next start lists the same folder on the same entry: cur_folder names the first copy's slot 1.
+        again.browser.FormCreate(again.environment());
+        QCOMPARE(again.browser.state().CurFolder, f.slotPath(1));
+        QCOMPARE(again.browser.state().CurFileNo, 13);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_Startup.moc"

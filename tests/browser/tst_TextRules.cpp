@@ -1,0 +1,111 @@
+#include "browser/PathRules.h"
+#include "browser/TextRules.h"
+
+#include <QtTest>
+
+class TestTextRules : public QObject {
+    Q_OBJECT
+  private slots:
+    void toIntDef_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("plain") << "42" << 42;
+        QTest::newRow("leading blanks") << "   7" << 7;
+        QTest::newRow("trailing blank") << "7 " << -1;
+        QTest::newRow("plus") << "+12" << 12;
+        QTest::newRow("minus") << "-20" << -20;
+        QTest::newRow("digits then letters") << "12abc" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("sign only") << "-" << -1;
+        QTest::newRow("blank between sign and digits") << "- 3" << -1;
+        QTest::newRow("int max") << "2147483647" << 2147483647;
+        QTest::newRow("int min") << "-2147483648" << int(-2147483648LL);
+        QTest::newRow("above int max") << "2147483648" << -1;
+        QTest::newRow("huge") << "99999999999" << -1;
+        QTest::newRow("many leading zeros") << "0000000000000000000000000005" << 5;
+        QTest::newRow("tab is not a blank") << "\t5" << -1;
+        QTest::newRow("full-width digit") << QString::fromUtf8("１") << -1;
+    }
+    void toIntDef() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(TextRules::toIntDef(text, -1), expected);
+    }
+
+    void trimmed_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks") << "  a b  "
+                                << "a b";
+        QTest::newRow("controls") << "\t\r\na\x01"
+                                  << "a";
+        QTest::newRow("only blanks") << "   "
+                                     << "";
+        // U+3000 is white space to Qt but not below U+0020, so it stays.
+        QTest::newRow("ideographic space kept")
+            << QString::fromUtf8("\u3000a\u3000") << QString::fromUtf8("\u3000a\u3000");
+        QTest::newRow("no-break space kept") << QString::fromUtf8("\u00a0a") << QString::fromUtf8("\u00a0a");
+    }
+    void trimmed() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(TextRules::trimmed(text), expected);
+    }
+
+    void leftCut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("expected");
+        const QString clef = QString::fromUtf8("\U0001D11E"); // two code units
+        QTest::newRow("shorter") << "abc" << 5 << "abc";
+        QTest::newRow("exact") << "abc" << 3 << "abc";
+        QTest::newRow("cut") << "abcdef" << 4 << "abcd";
+        QTest::newRow("pair kept whole") << ("ab" + clef) << 4 << ("ab" + clef);
+        QTest::newRow("pair not split") << ("abc" + clef) << 4 << "abc";
+        QTest::newRow("zero") << "abc" << 0 << "";
+    }
+    void leftCut() {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QFETCH(QString, expected);
+        QCOMPARE(TextRules::leftCut(text, max), expected);
+    }
+
+    void extension_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("asIni");
+        QTest::newRow("posix file") << "/opt/app/selvora.exe" << false << ".exe"
+                                    << "/opt/app/selvora.ini";
+        QTest::newRow("posix no extension") << "/opt/app/selvora" << false << ""
+                                            << "/opt/app/selvora.ini";
+        QTest::newRow("posix dot in folder") << "/opt/v1.2/selvora" << false << ""
+                                             << "/opt/v1.2/selvora.ini";
+        QTest::newRow("posix hidden name") << "/home/u/.profile" << false << ".profile"
+                                           << "/home/u/.ini";
+        QTest::newRow("posix trailing dot") << "/x/a." << false << "."
+                                            << "/x/a.ini";
+        QTest::newRow("windows file") << "C:\\Tools\\Selvora.exe" << true << ".exe"
+                                      << "C:\\Tools\\Selvora.ini";
+        QTest::newRow("windows dot in folder") << "C:\\v1.2\\Selvora" << true << ""
+                                               << "C:\\v1.2\\Selvora.ini";
+        QTest::newRow("windows drive colon") << "C:.x\\a" << true << ""
+                                             << "C:.x\\a.ini";
+        QTest::newRow("windows backslash is a name character on posix")
+            << "C:\\v1.2\\Selvora" << false << ".2\\Selvora"
+            << "C:\\v1.ini";
+    }
+    void extension() {
+        QFETCH(QString, path);
+        QFETCH(bool, windows);
+        QFETCH(QString, expected);
+        QFETCH(QString, asIni);
+        const PathStyle style = windows ? PathStyle::Windows : PathStyle::Posix;
+        QCOMPARE(PathRules::extensionOf(path, style), expected);
+        QCOMPARE(PathRules::withExtension(path, ".ini", style), asIni);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextRules)
+#include "tst_TextRules.moc"

@@ -1,0 +1,152 @@
+#include "BrowserFixture.h"
+#include "mainwindow/EntryGridView.h"
+#include "mainwindow/Pictures.h"
+#include "mainwindow/SelvoraMain.h"
+#include "mainwindow/SpeedButton.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QtTest>
+
+// The real main window on the offscreen platform, over a slot folder of 40 files.
+class WindowFixture : public BrowserFixture {
+  public:
+    WindowFixture() {
+        fillSlot(2, 40);
+        writeIni("[Log]\ncur_folder_no=2\ncur_file_no=3\ncur_folder=" + slotPath(2).toUtf8() + "\n");
+        window = std::make_unique<TSelvoraM>(environment());
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    }
+    std::unique_ptr<TSelvoraM> window;
+};
+
+class TestSelvoraMain : public QObject {
+    Q_OBJECT
+  private slots:
+    void clientAreaIsFixed() {
+        WindowFixture f;
+        QCOMPARE(f.window->size(), QSize(1776, 840));
+        f.window->resize(1000, 500);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window->size(), QSize(1776, 840));
+        QCOMPARE(f.window->windowTitle(), "Selvora");
+    }
+
+    void controlsStandAtTheirPlaces() {
+        WindowFixture f;
+        TSelvoraM& w = *f.window;
+        const QList<std::pair<QWidget*, QRect>> expected = {
+            {w.SpeedButtonCurNum, {180, 21, 165, 89}},    {w.SpeedButton_PageUp, {104, 76, 57, 57}},
+            {w.SpeedButton_PageDown, {104, 13, 57, 57}},  {w.SpeedButtonFolder, {640, 34, 145, 57}},
+            {w.SpeedButton_FolderRvs, {797, 43, 41, 39}}, {w.SpeedButton_FolderFwd, {841, 43, 41, 39}},
+            {w.Label_CurFolder, {595, 107, 1065, 46}},    {w.SpeedButton1, {1690, 8, 41, 41}},
+            {w.StringGrid1, {9, 157, 1745, 662}},         {w.Memo1, {917, 8, 761, 93}},
+        };
+        for (const auto& [widget, rect] : expected)
+            QCOMPARE(widget->geometry(), rect);
+        QCOMPARE(w.Label1->pos(), QPoint(594, 89));
+        QCOMPARE(w.LabelCurNum->pos(), QPoint(351, 43));
+        QCOMPARE(w.SpeedButton_PageUp->toolTip(), "File ++");
+        QCOMPARE(w.SpeedButton_PageDown->toolTip(), "File --");
+        QCOMPARE(w.SpeedButtonFolder->toolTip(), "Open folder edit dialog");
+        QCOMPARE(w.SpeedButton_FolderRvs->toolTip(), "Prev folder");
+        QCOMPARE(w.SpeedButton_FolderFwd->toolTip(), "Next folder");
+        QCOMPARE(w.Label_CurFolder->toolTip(), "Folder name");
+        QCOMPARE(w.SpeedButton1->toolTip(), "Open log");
+        QCOMPARE(w.SpeedButtonCurNum->picture().size(), QSize(149, 133));
+        QCOMPARE(w.SpeedButton_PageUp->picture().size(), QSize(48, 49));
+        QCOMPARE(w.SpeedButtonFolder->picture().size(), QSize(55, 49));
+        QCOMPARE(w.SpeedButton_FolderFwd->picture().size(), QSize(40, 39));
+        QCOMPARE(w.SpeedButton1->picture().size(), QSize(24, 24));
+        QCOMPARE(w.StringGrid1->font().pixelSize(), 43);
+        QCOMPARE(w.Label_CurFolder->font().pixelSize(), 32);
+        QVERIFY(w.Label_CurFolder->font().bold());
+        QCOMPARE(w.Label_CurFolder->palette().color(QPalette::WindowText), QColor(153, 153, 221));
+        QVERIFY(!w.Label1->isEnabled());
+        // Ten whole rows fit; the eleventh is cut by the grid's edge.
+        QCOMPARE(w.StringGrid1->rowRect(w.browser().grid().lastVisibleRow()).bottom() < 662, true);
+    }
+
+    void showsTheBrowserState() {
+        WindowFixture f;
+        TSelvoraM& w = *f.window;
+        QCOMPARE(w.SpeedButtonFolder->text(), "  2");
+        QCOMPARE(w.Label_CurFolder->text(), f.slotPath(2));
+        QCOMPARE(w.LabelCurNum->text(), "File 3");
+        QCOMPARE(w.SpeedButtonCurNum->picture().toImage(), Pictures::indicator(3).toImage());
+        QVERIFY(w.StringGrid1->hasFocus());
+        QVERIFY(w.Memo1->isHidden());
+        QCOMPARE(w.Memo1->toPlainText().split(u'\n'), w.browser().log().lines());
+    }
+
+    void keysMoveTheSelection_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("top");
+        QTest::newRow("down down") << QList<int>{Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers() << 4
+                                   << 0;
+        QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << Qt::KeyboardModifiers() << 12 << 10;
+        QTest::newRow("end then up") << QList<int>{Qt::Key_End, Qt::Key_Up} << Qt::KeyboardModifiers() << 298
+                                     << 290;
+        QTest::newRow("ctrl down scrolls only")
+            << QList<int>{Qt::Key_Down} << Qt::KeyboardModifiers(Qt::ControlModifier) << 2 << 1;
+        QTest::newRow("shift changes nothing")
+            << QList<int>{Qt::Key_Down} << Qt::KeyboardModifiers(Qt::ShiftModifier) << 3 << 0;
+    }
+    void keysMoveTheSelection() {
+        QFETCH(QList<int>, keys);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, row);
+        QFETCH(int, top);
+        WindowFixture f;
+        for (const int key : keys)
+            QTest::keyClick(f.window->StringGrid1, Qt::Key(key), modifiers);
+        QCOMPARE(f.window->browser().grid().row(), row);
+        QCOMPARE(f.window->browser().grid().topRow(), top);
+        QCOMPARE(f.window->LabelCurNum->text(),
+                 "File " + QString::number(f.window->browser().state().CurFileNo));
+    }
+
+    void clickSelectsTheRowUnderThePointer() {
+        WindowFixture f;
+        EntryGridView* grid = f.window->StringGrid1;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rowRect(7).center());
+        QCOMPARE(f.window->browser().state().CurFileNo, 8);
+    }
+
+    void logButtonShowsAndHidesTheLog() {
+        WindowFixture f;
+        QTest::mouseClick(f.window->SpeedButton1, Qt::LeftButton);
+        QVERIFY(f.window->Memo1->isVisible());
+        QTest::mouseClick(f.window->SpeedButton1, Qt::LeftButton);
+        QVERIFY(f.window->Memo1->isHidden());
+        QVERIFY(f.window->StringGrid1->hasFocus());
+    }
+
+    void grabIsNotBlank() {
+        WindowFixture f;
+        const QImage image = f.window->grab().toImage();
+        QCOMPARE(image.size(), QSize(1776, 840));
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+        // The grid's background colour fills the rows without entry.
+        const QRect blankRow = f.window->StringGrid1->rowRect(9).translated(f.window->StringGrid1->pos());
+        QCOMPARE(QColor(image.pixel(blankRow.right() - 10, blankRow.center().y())), QColor(16, 48, 64));
+    }
+
+    void closingWritesTheSettings() {
+        WindowFixture f;
+        QTest::keyClick(f.window->StringGrid1, Qt::Key_Down);
+        f.window.reset();
+        QVERIFY(f.iniBytes().contains("cur_file_no=4"));
+    }
+};
+
+QTEST_MAIN(TestSelvoraMain)
+#include "tst_SelvoraMain.moc"

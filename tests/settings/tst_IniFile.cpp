@@ -1,0 +1,461 @@
+#include "TempTree.h"
+#include "settings/IniFile.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString repeated(QChar c, int count) {
+    return QString(count, c);
+}
+
+// Bytes of a literal that may hold NULs.
+template <std::size_t N> QByteArray raw(const char (&text)[N]) {
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return mode_t(-1);
+    return st.st_mode & 07777;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void read_data();
+    void read();
+    void longValuesAreCut_data();
+    void longValuesAreCut();
+    void write_data();
+    void write();
+    void writtenValueReadsBack_data();
+    void writtenValueReadsBack();
+    void load_data();
+    void load();
+    void saveCreatesFile();
+    void saveKeepsMode_data();
+    void saveKeepsMode();
+    void saveRefused_data();
+    void saveRefused();
+    void saveFailingMidwayLeavesOldFile();
+};
+
+void TestIniFile::read_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QString def = QStringLiteral("<default>");
+    QTest::newRow("plain") << QByteArray("[Log]\na=1\n") << "Log"
+                           << "a"
+                           << "1";
+    QTest::newRow("no final line break") << QByteArray("[Log]\na=1") << "Log"
+                                         << "a"
+                                         << "1";
+    QTest::newRow("key in other case") << QByteArray("[Log]\nCUR_Folder=x\n") << "Log"
+                                       << "cur_folder"
+                                       << "x";
+    QTest::newRow("section in other case") << QByteArray("[sETTING]\nk=x\n") << "Setting"
+                                           << "k"
+                                           << "x";
+    QTest::newRow("blanks around names and value") << QByteArray(" \t[ Log ] \n  k \t=  a b \t\n") << "Log"
+                                                   << "k"
+                                                   << "a b";
+    QTest::newRow("quotes removed") << QByteArray("[Log]\nk=\"a b\"\n") << "Log"
+                                    << "k"
+                                    << "a b";
+    QTest::newRow("blanks inside quotes kept") << QByteArray("[Log]\nk = \" a \" \n") << "Log"
+                                               << "k"
+                                               << " a ";
+    QTest::newRow("only one pair of quotes removed") << QByteArray("[Log]\nk=\"\"a\"\"\n") << "Log"
+                                                     << "k"
+                                                     << "\"a\"";
+    QTest::newRow("lone quote kept") << QByteArray("[Log]\nk=\"\n") << "Log"
+                                     << "k"
+                                     << "\"";
+    QTest::newRow("unbalanced quote kept") << QByteArray("[Log]\nk=\"abc\n") << "Log"
+                                           << "k"
+                                           << "\"abc";
+    QTest::newRow("equals sign inside value") << QByteArray("[Log]\nk=a=b\n") << "Log"
+                                              << "k"
+                                              << "a=b";
+    QTest::newRow("empty value is not the default") << QByteArray("[Log]\nk=\n") << "Log"
+                                                    << "k" << QString();
+    QTest::newRow("missing key") << QByteArray("[Log]\nother=1\n") << "Log"
+                                 << "k" << def;
+    QTest::newRow("missing section") << QByteArray("[Other]\nk=1\n") << "Log"
+                                     << "k" << def;
+    QTest::newRow("key of another section") << QByteArray("[Log]\n[Setting]\nk=1\n") << "Log"
+                                            << "k" << def;
+    QTest::newRow("key before any section") << QByteArray("k=1\n[Log]\n") << "Log"
+                                            << "k" << def;
+    QTest::newRow("commented key") << QByteArray("[Log]\n;k=1\n# k=2\n") << "Log"
+                                   << "k" << def;
+    QTest::newRow("line without equals sign") << QByteArray("[Log]\nk\n") << "Log"
+                                              << "k" << def;
+    QTest::newRow("duplicate key: first wins") << QByteArray("[Log]\nk=first\nK=second\n") << "Log"
+                                               << "k"
+                                               << "first";
+    QTest::newRow("duplicate section: first wins")
+        << QByteArray("[Log]\nk=first\n[Setting]\nk=x\n[log]\nk=second\n") << "Log"
+        << "k"
+        << "first";
+    QTest::newRow("key only in second copy of a section")
+        << QByteArray("[Log]\na=1\n[Setting]\n[Log]\nk=late\n") << "Log"
+        << "k"
+        << "late";
+    QTest::newRow("text after section bracket") << QByteArray("[Log] ; comment\nk=1\n") << "Log"
+                                                << "k"
+                                                << "1";
+    QTest::newRow("unclosed bracket is no section") << QByteArray("[Log]\n[Setting\nk=1\n") << "Log"
+                                                    << "k"
+                                                    << "1";
+    QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF[Log]\nk=1\n") << "Log"
+                         << "k"
+                         << "1";
+    QTest::newRow("CRLF") << QByteArray("[Log]\r\nk=1\r\nj=2\r\n") << "Log"
+                          << "k"
+                          << "1";
+    QTest::newRow("CR only") << QByteArray("[Log]\rk=1\rj=2\r") << "Log"
+                             << "j"
+                             << "2";
+    QTest::newRow("UTF-8 value") << QByteArray("[Log]\nk=/home/ü/動画\n") << "Log"
+                                 << "k" << QStringLiteral("/home/ü/動画");
+    QTest::newRow("invalid UTF-8 decoded with replacement")
+        << QByteArray("[Log]\nk=a\xC3\x28z\xFF\n") << "Log"
+        << "k" << QStringLiteral("a\uFFFD(z\uFFFD");
+    QTest::newRow("invalid byte before equals sign") << QByteArray("[Log]\nbad\xE2=1\nk=2\n") << "Log"
+                                                     << "k"
+                                                     << "2";
+    QTest::newRow("NUL bytes and garbage around")
+        << raw("\x00\x01\xFF\xFE garbage\n[Log]\nk=1\x00x\n\x80\x80\n") << "Log"
+        << "k" << QStringLiteral("1") + QChar(0) + QStringLiteral("x");
+    QTest::newRow("empty file") << QByteArray() << "Log"
+                                << "k" << def;
+}
+
+void TestIniFile::read() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QCOMPARE(IniFile(file).value(section, key, QStringLiteral("<default>")), expected);
+}
+
+void TestIniFile::longValuesAreCut_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("2047 stays") << repeated(u'a', 2047) << repeated(u'a', 2047);
+    QTest::newRow("2048 cut") << repeated(u'a', 2048) << repeated(u'a', 2047);
+    QTest::newRow("3000 cut") << repeated(u'b', 3000) << repeated(u'b', 2047);
+    QTest::newRow("quoted 3000 cut") << u'"' + repeated(u'c', 3000) + u'"' << repeated(u'c', 2047);
+    const QString pair = QStringLiteral("\U0001F600");
+    QTest::newRow("surrogate pair not split")
+        << repeated(u'd', 2046) + pair + QStringLiteral("tail") << repeated(u'd', 2046);
+    QTest::newRow("surrogate pair that fits")
+        << repeated(u'e', 2045) + pair + QStringLiteral("tail") << repeated(u'e', 2045) + pair;
+}
+
+void TestIniFile::longValuesAreCut() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const IniFile ini("[Log]\nk=" + value.toUtf8() + "\n");
+    QCOMPARE(ini.value("Log", "k", QString()), expected);
+}
+
+void TestIniFile::write_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("empty document") << QByteArray() << "Log"
+                                    << "k"
+                                    << "v" << QByteArray("[Log]\nk=v\n");
+    QTest::newRow("replace keeps spelling and blanks")
+        << QByteArray("; top\n[LOG]\n  K = old \n; end\n") << "Log"
+        << "k"
+        << "new" << QByteArray("; top\n[LOG]\n  K = new\n; end\n");
+    QTest::newRow("replace empty value") << QByteArray("[Log]\nk=\nj=1\n") << "Log"
+                                         << "k"
+                                         << "v" << QByteArray("[Log]\nk=v\nj=1\n");
+    QTest::newRow("new key after last key of section")
+        << QByteArray("[Log]\na=1\n; note\nb=2\n\n; about Setting\n[Setting]\nc=3\n") << "Log"
+        << "k"
+        << "v" << QByteArray("[Log]\na=1\n; note\nb=2\nk=v\n\n; about Setting\n[Setting]\nc=3\n");
+    QTest::newRow("new key in section without keys")
+        << QByteArray("[Log]\n; nothing yet\n[Setting]\n") << "Log"
+        << "k"
+        << "v" << QByteArray("[Log]\nk=v\n; nothing yet\n[Setting]\n");
+    QTest::newRow("new section at end") << QByteArray("[Log]\na=1\n") << "Setting"
+                                        << "k"
+                                        << "v" << QByteArray("[Log]\na=1\n[Setting]\nk=v\n");
+    QTest::newRow("last line without line break") << QByteArray("[Log]\na=1") << "Log"
+                                                  << "k"
+                                                  << "v" << QByteArray("[Log]\na=1\nk=v\n");
+    QTest::newRow("CRLF kept and followed") << QByteArray("[Log]\r\na=1\r\nk=old\r\n") << "Log"
+                                            << "k"
+                                            << "new" << QByteArray("[Log]\r\na=1\r\nk=new\r\n");
+    QTest::newRow("CRLF for new lines") << QByteArray("[Log]\r\na=1\r\n") << "Setting"
+                                        << "k"
+                                        << "v" << QByteArray("[Log]\r\na=1\r\n[Setting]\r\nk=v\r\n");
+    QTest::newRow("mixed endings of other lines kept") << QByteArray("[Log]\r\nk=old\nx=1\r") << "Log"
+                                                       << "k"
+                                                       << "new" << QByteArray("[Log]\r\nk=new\nx=1\r");
+    QTest::newRow("duplicate key: first replaced") << QByteArray("[Log]\nk=1\nk=2\n[log]\nk=3\n") << "Log"
+                                                   << "k"
+                                                   << "v" << QByteArray("[Log]\nk=v\nk=2\n[log]\nk=3\n");
+    QTest::newRow("key found in second copy of section")
+        << QByteArray("[Log]\na=1\n[Setting]\n[Log]\nk=old\n") << "Log"
+        << "k"
+        << "v" << QByteArray("[Log]\na=1\n[Setting]\n[Log]\nk=v\n");
+    QTest::newRow("new key goes to first copy of section")
+        << QByteArray("[Log]\na=1\n[Setting]\n[Log]\nb=2\n") << "Log"
+        << "k"
+        << "v" << QByteArray("[Log]\na=1\nk=v\n[Setting]\n[Log]\nb=2\n");
+    QTest::newRow("BOM kept") << QByteArray("\xEF\xBB\xBF[Log]\nk=1\n") << "Log"
+                              << "k"
+                              << "2" << QByteArray("\xEF\xBB\xBF[Log]\nk=2\n");
+    QTest::newRow("garbage kept byte for byte")
+        << raw("\x00\xFF\xC3\x28 x\r\n\x80\x00") << "Log"
+        << "k"
+        << "v" << raw("\x00\xFF\xC3\x28 x\r\n\x80\x00\r\n[Log]\r\nk=v\r\n");
+    QTest::newRow("line break becomes space") << QByteArray("[Log]\nk=1\n") << "Log"
+                                              << "k"
+                                              << "a\nb\r\nc\rd" << QByteArray("[Log]\nk=a b  c d\n");
+    QTest::newRow("blanks at ends quoted") << QByteArray("[Log]\nk=1\n") << "Log"
+                                           << "k"
+                                           << " a\t" << QByteArray("[Log]\nk=\" a\t\"\n");
+    QTest::newRow("quoted value quoted again") << QByteArray("[Log]\nk=1\n") << "Log"
+                                               << "k"
+                                               << "\"a\"" << QByteArray("[Log]\nk=\"\"a\"\"\n");
+    QTest::newRow("inner quotes left alone") << QByteArray() << "Log"
+                                             << "k"
+                                             << "a \"b\" c" << QByteArray("[Log]\nk=a \"b\" c\n");
+    QTest::newRow("UTF-8 written") << QByteArray() << "Log"
+                                   << "k" << QStringLiteral("/ü/動画") << QByteArray("[Log]\nk=/ü/動画\n");
+}
+
+void TestIniFile::write() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    IniFile ini(before);
+    ini.setValue(section, key, value);
+    QCOMPARE(ini.toBytes(), after);
+}
+
+void TestIniFile::writtenValueReadsBack_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << "/home/me/Videos"
+                           << "/home/me/Videos";
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("leading and trailing blanks") << "  /a b  "
+                                                 << "  /a b  ";
+    QTest::newRow("only blanks") << "   "
+                                 << "   ";
+    QTest::newRow("surrounding quotes") << "\"q\""
+                                        << "\"q\"";
+    QTest::newRow("lone quote") << "\""
+                                << "\"";
+    QTest::newRow("semicolon first") << ";not a comment"
+                                     << ";not a comment";
+    QTest::newRow("brackets") << "[Setting]"
+                              << "[Setting]";
+    QTest::newRow("non-BMP") << QStringLiteral("/\U0001F600/x") << QStringLiteral("/\U0001F600/x");
+    QTest::newRow("line feed") << "a\nb"
+                               << "a b";
+    QTest::newRow("carriage return at end") << "a\r"
+                                            << "a ";
+    QTest::newRow("injected section and key") << "/x\n[Setting]\nfolder1=/evil\r\nk=2"
+                                              << "/x [Setting] folder1=/evil  k=2";
+}
+
+void TestIniFile::writtenValueReadsBack() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    IniFile ini(QByteArray("[Log]\nk=1\n[Setting]\nfolder1=/good\n"));
+    ini.setValue("Log", "k", value);
+    QCOMPARE(ini.value("Log", "k", "<default>"), expected);
+
+    const QByteArray bytes = ini.toBytes();
+    QCOMPARE(bytes.count('\n'), 4);
+    QCOMPARE(bytes.count('\r'), 0);
+    const IniFile reread(bytes);
+    QCOMPARE(reread.value("Log", "k", "<default>"), expected);
+    QCOMPARE(reread.value("Setting", "folder1", "<default>"), QStringLiteral("/good"));
+}
+
+void TestIniFile::load_data() {
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QByteArray>("relative");
+    QTest::addColumn<IniFile::ReadResult>("result");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("regular file") << QByteArray("file") << QByteArray("s.ini") << IniFile::ReadResult::Read
+                                  << "1";
+    QTest::newRow("empty file") << QByteArray("empty") << QByteArray("s.ini") << IniFile::ReadResult::Read
+                                << "<default>";
+    QTest::newRow("missing") << QByteArray() << QByteArray("s.ini") << IniFile::ReadResult::Missing
+                             << "<default>";
+    QTest::newRow("parent missing") << QByteArray() << QByteArray("none/s.ini")
+                                    << IniFile::ReadResult::Missing << "<default>";
+    QTest::newRow("folder") << QByteArray("folder") << QByteArray("s.ini") << IniFile::ReadResult::Failed
+                            << "<default>";
+    QTest::newRow("FIFO does not block")
+        << QByteArray("fifo") << QByteArray("s.ini") << IniFile::ReadResult::Failed << "<default>";
+}
+
+void TestIniFile::load() {
+    QFETCH(QByteArray, setup);
+    QFETCH(QByteArray, relative);
+    QFETCH(IniFile::ReadResult, result);
+    QFETCH(QString, value);
+    TempTree tree;
+    if (setup == "file")
+        tree.file("s.ini", "[Log]\nk=1\n");
+    else if (setup == "empty")
+        tree.file("s.ini");
+    else if (setup == "folder")
+        tree.folder("s.ini");
+    else if (setup == "fifo")
+        tree.fifo("s.ini");
+
+    IniFile ini(QByteArray("[Log]\nk=stale\n"));
+    QCOMPARE(ini.load(tree.filePath(QString::fromUtf8(relative))), result);
+    QCOMPARE(ini.value("Log", "k", "<default>"), value);
+}
+
+void TestIniFile::saveCreatesFile() {
+    TempTree tree;
+    const QString path = tree.filePath("s.ini");
+    IniFile ini;
+    ini.setValue("Log", "k", "v");
+    QVERIFY(ini.save(path));
+    QCOMPARE(tree.content("s.ini"), QByteArray("[Log]\nk=v\n"));
+    QCOMPARE(modeOf(path), mode_t(0644 & ~currentUmask()));
+    QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
+
+    ini.setValue("Log", "k", "w");
+    QVERIFY(ini.save(path));
+    QCOMPARE(tree.content("s.ini"), QByteArray("[Log]\nk=w\n"));
+    QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
+}
+
+void TestIniFile::saveKeepsMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0666") << 0666;
+    QTest::newRow("0700") << 0700;
+}
+
+void TestIniFile::saveKeepsMode() {
+    QFETCH(int, mode);
+    TempTree tree;
+    tree.file("s.ini", "[Log]\nk=1\n", mode);
+    const QString path = tree.filePath("s.ini");
+    IniFile ini;
+    QCOMPARE(ini.load(path), IniFile::ReadResult::Read);
+    ini.setValue("Log", "k", "2");
+    QVERIFY(ini.save(path));
+    QCOMPARE(tree.content("s.ini"), QByteArray("[Log]\nk=2\n"));
+    QCOMPARE(modeOf(path), mode_t(mode));
+}
+
+enum class Obstacle { ReadOnlyFile, Folder, FileAsParent, MissingParent };
+Q_DECLARE_METATYPE(Obstacle)
+
+void TestIniFile::saveRefused_data() {
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("relative");
+
+    QTest::newRow("read-only 0444") << Obstacle::ReadOnlyFile << 0444 << "s.ini";
+    QTest::newRow("owner read only 0400") << Obstacle::ReadOnlyFile << 0400 << "s.ini";
+    QTest::newRow("others may write, owner may not 0466") << Obstacle::ReadOnlyFile << 0466 << "s.ini";
+    QTest::newRow("target is a folder") << Obstacle::Folder << 0755 << "s.ini";
+    QTest::newRow("parent is a regular file") << Obstacle::FileAsParent << 0644 << "plain/s.ini";
+    QTest::newRow("parent missing") << Obstacle::MissingParent << 0 << "none/s.ini";
+}
+
+void TestIniFile::saveRefused() {
+    QFETCH(Obstacle, obstacle);
+    QFETCH(int, mode);
+    QFETCH(QString, relative);
+    TempTree tree;
+    const QByteArray original("; mine\n[Log]\nk=1\n");
+    switch (obstacle) {
+    case Obstacle::ReadOnlyFile:
+        tree.file("s.ini", original, mode);
+        break;
+    case Obstacle::Folder:
+        tree.folder("s.ini", mode);
+        break;
+    case Obstacle::FileAsParent:
+        tree.file("plain", "x", mode);
+        break;
+    case Obstacle::MissingParent:
+        break;
+    }
+    const QByteArrayList before = tree.entries();
+
+    IniFile ini(original);
+    ini.setValue("Log", "k", "2");
+    QVERIFY(!ini.save(tree.filePath(relative)));
+
+    QCOMPARE(tree.entries(), before);
+    if (obstacle == Obstacle::ReadOnlyFile) {
+        QCOMPARE(tree.content("s.ini"), original);
+        QCOMPARE(modeOf(tree.filePath("s.ini")), mode_t(mode));
+    }
+    if (obstacle == Obstacle::Folder) QCOMPARE(tree.entries("s.ini"), QByteArrayList());
+}
+
+// A write refused half-way (a full disk behaves the same) must leave the old file and no temporary one. A
+// file size limit makes write() fail even for root.
+void TestIniFile::saveFailingMidwayLeavesOldFile() {
+    TempTree tree;
+    const QByteArray original("[Log]\nk=1\n");
+    tree.file("s.ini", original);
+    IniFile ini(original);
+    ini.setValue("Log", "k", repeated(u'x', 4000));
+
+    struct rlimit old {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = ini.save(tree.filePath("s.ini"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!saved);
+    QCOMPARE(tree.content("s.ini"), original);
+    QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_IniFile.moc"

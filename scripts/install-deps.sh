@@ -4,8 +4,8 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev)
-run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils)
-test=(xvfb xauth x11-utils xdotool libx11-dev)
+run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file)
+test=(xvfb libx11-dev libxtst-dev)
 
 case "${1:-}" in
 build) wanted=("${build[@]}") ;;

@@ -13,7 +13,8 @@ QString number(int value) {
 
 } // namespace
 
-Browser::Browser(FolderEnumerator& folders, QObject* parent) : QObject(parent), m_folders(folders) {
+Browser::Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, QObject* parent)
+    : QObject(parent), m_folders(folders), m_opener(opener), m_remover(remover) {
     m_grid.setSelectionStep([this](int row) { StringGrid1SelectCell(row); });
 }
 

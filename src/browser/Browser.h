@@ -1,7 +1,11 @@
 #pragma once
 
+#include "DialogHost.h"
 #include "EntryGrid.h"
+#include "FileOpener.h"
+#include "FileRemover.h"
 #include "FolderEnumerator.h"
+#include "KeyMap.h"
 #include "LogView.h"
 #include "MainState.h"
 #include "StartupEnvironment.h"
@@ -17,12 +21,16 @@ class Browser : public QObject {
   public:
     static constexpr QSize kClientSize{1776, 840};
 
-    explicit Browser(FolderEnumerator& folders, QObject* parent = nullptr);
+    Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, QObject* parent = nullptr);
+    // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
+    void setDialogHost(DialogHost* host) { m_dialogs = host; }
 
     MainState& state() { return m_state; }
     const MainState& state() const { return m_state; }
     EntryGrid& grid() { return m_grid; }
     LogView& log() { return m_log; }
+    const LogView& log() const { return m_log; }
+    const EntryGrid& grid() const { return m_grid; }
 
     // Captions of the folder-number button, the folder label and the entry number.
     const QString& folderButtonCaption() const { return m_folderButtonCaption; }
@@ -44,6 +52,24 @@ class Browser : public QObject {
 
     void UpdateIndicator(const QString& text);
 
+    // Input on the list: a key code runs its command and then the list's own navigation; a typed character
+    // runs its command only.
+    void StringGrid1KeyDown(VirtualKey key, bool ctrl);
+    void StringGrid1KeyPress(QChar character);
+    void run(KeyMap::Binding binding);
+
+    void SpeedButton_PageUpClick();
+    void SpeedButton_PageDownClick();
+    void SpeedButtonFolderClick();
+    void ToggleTopBottom();
+
+    void OpenSelected();
+    void BuildSelectedPath();
+    void DeleteSelected();
+    // Whether the entry at path may be deleted; the entry found is kept so that the removal can make sure
+    // it still removes that same entry.
+    bool IsDeletableFile(const QByteArray& path, FileRemover::Entry* found = nullptr);
+
     // The indicator picture's kind for a name cell: 0 no entry, 1 folder or "..", 3 file.
     static int ClassifyNameCell(const QString& text);
 
@@ -55,8 +81,17 @@ class Browser : public QObject {
     void StringGrid1SelectCell(int row);
     void setFolderCaptions(int slot);
     void enterSlot(int n);
+    void pageBackKey();
+    void pageForwardKey();
+    void goUp();
+    void enterFolder(const QString& path);
+    bool selectedRowHoldsAnEntry() const;
+    QByteArray selectedEntryPath(int index) const;
 
     FolderEnumerator& m_folders;
+    FileOpener& m_opener;
+    FileRemover& m_remover;
+    DialogHost* m_dialogs = nullptr;
     MainState m_state;
     EntryGrid m_grid;
     LogView m_log;

@@ -12,9 +12,12 @@ bool takes(const EnumeratedEntry& entry, const QString& lowerViewFileExt) {
     if (entry.attributes & FileAttributes::kSystem) return false;
     if (entry.attributes & (FileAttributes::kHidden | FileAttributes::kVolumeLabel)) return false;
     if (entry.attributes & FileAttributes::kDirectory) return true;
-    const QString extension = PathRules::extensionOf(entry.name);
-    if (extension.isEmpty()) return false;
-    return lowerViewFileExt.contains(TextRules::lowerCase(extension));
+    return extensionListed(entry.name, lowerViewFileExt);
+}
+
+bool extensionListed(const QString& name, const QString& lowerViewFileExt) {
+    const QString extension = PathRules::extensionOf(name);
+    return !extension.isEmpty() && lowerViewFileExt.contains(TextRules::lowerCase(extension));
 }
 
 } // namespace ScanRules

@@ -3,6 +3,9 @@
 // Key codes the command tables speak in, whatever toolkit delivers the key.
 enum class VirtualKey : int {
     None = 0,
+    Tab = 0x09,
+    Return = 0x0D,
+    Escape = 0x1B,
     PageUp = 0x21,
     PageDown = 0x22,
     End = 0x23,

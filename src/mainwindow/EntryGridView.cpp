@@ -1,7 +1,8 @@
 #include "EntryGridView.h"
 
+#include "Fonts.h"
 #include "KeyTranslation.h"
-#include "browser/EntryGrid.h"
+#include "browser/Browser.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,16 +15,14 @@ constexpr int kRowPitch = EntryGridView::kRowHeight + EntryGridView::kLineWidth;
 
 } // namespace
 
-EntryGridView::EntryGridView(EntryGrid& grid, const QRect& geometry, QWidget* parent)
-    : QWidget(parent), m_grid(grid) {
+EntryGridView::EntryGridView(Browser& browser, const QRect& geometry, QWidget* parent)
+    : QWidget(parent), m_browser(browser), m_grid(browser.grid()) {
     setGeometry(geometry);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(43);
-    setFont(font);
-    connect(&grid, &EntryGrid::rowsChanged, this, &EntryGridView::repaintRows);
-    connect(&grid, &EntryGrid::topRowChanged, this, [this] { update(); });
+    setFont(Fonts::sans(43));
+    connect(&m_grid, &EntryGrid::rowsChanged, this, &EntryGridView::repaintRows);
+    connect(&m_grid, &EntryGrid::topRowChanged, this, [this] { update(); });
 }
 
 QRect EntryGridView::rowRect(int row) const {
@@ -69,18 +68,20 @@ void EntryGridView::paintEvent(QPaintEvent* event) {
     }
 }
 
+// One key stroke is a key code and, for most keys, a character as well; the character counts whatever
+// modifiers produced it, so "#" and "(" work with Shift on every layout.
 void EntryGridView::keyPressEvent(QKeyEvent* event) {
-    const VirtualKey key = virtualKeyOf(event->key());
-    if (key == VirtualKey::None) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    m_grid.navigate(key, event->modifiers() & Qt::ControlModifier);
+    m_browser.StringGrid1KeyDown(virtualKeyOf(event->key()), event->modifiers() & Qt::ControlModifier);
+    if (!event->text().isEmpty()) m_browser.StringGrid1KeyPress(event->text().at(0));
     event->accept();
 }
 
 void EntryGridView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_grid.selectRow(rowAt(event->position().toPoint().y()));
+}
+
+void EntryGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_browser.OpenSelected();
 }
 
 void EntryGridView::wheelEvent(QWheelEvent* event) {

@@ -2,10 +2,11 @@
 
 #include <QWidget>
 
+class Browser;
 class EntryGrid;
 
-// Draws the entry grid and hands the keys and clicks it receives on as grid input. It repaints only the rows
-// whose cells or selection changed, and the whole view only when it scrolls.
+// The list: draws the browser's entry grid and hands the keys and clicks it receives to the browser. It
+// repaints only the rows whose cells or selection changed, and the whole view only when it scrolls.
 class EntryGridView : public QWidget {
     Q_OBJECT
   public:
@@ -13,7 +14,7 @@ class EntryGridView : public QWidget {
     static constexpr int kLineWidth = 1;
     static constexpr int kColumnWidths[2] = {139, 1604};
 
-    EntryGridView(EntryGrid& grid, const QRect& geometry, QWidget* parent);
+    EntryGridView(Browser& browser, const QRect& geometry, QWidget* parent);
 
     // The rectangle that shows a grid row, or an empty one when the row is scrolled out of view.
     QRect rowRect(int row) const;
@@ -22,6 +23,7 @@ class EntryGridView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -29,5 +31,6 @@ class EntryGridView : public QWidget {
     void repaintRows(int first, int last);
     int rowAt(int y) const;
 
+    Browser& m_browser;
     EntryGrid& m_grid;
 };

@@ -97,9 +97,13 @@ QPixmap indicator(int glyphNo) {
     return pixmap;
 }
 
-QPixmap pageForward() { return pageArrow(60); }
+QPixmap pageForward() {
+    return pageArrow(60);
+}
 
-QPixmap pageBack() { return pageArrow(240); }
+QPixmap pageBack() {
+    return pageArrow(240);
+}
 
 QPixmap folder() {
     QPixmap pixmap = blank(55, 49);
@@ -149,6 +153,43 @@ QPixmap openLog() {
     painter.setPen(Qt::NoPen);
     painter.setBrush(kDiscBlue);
     painter.drawPolygon(QPolygonF({QPointF(22.5, 1.5), QPointF(13.5, 3), QPointF(21, 10.5)}));
+    return pixmap;
+}
+
+QPixmap wasteBin() {
+    QPixmap pixmap = blank(64, 64);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    painter.setPen(QPen(kDiscRim, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(kDiscBlue);
+    painter.drawPolygon(QPolygonF({QPointF(13, 27), QPointF(51, 27), QPointF(46, 61), QPointF(18, 61)}));
+    painter.setPen(QPen(QColor(150, 185, 240), 3, Qt::SolidLine, Qt::RoundCap));
+    for (const qreal x : {23.0, 32.0, 41.0})
+        painter.drawLine(QPointF(x, 33), QPointF(32 + (x - 32) * 0.8, 55));
+    // The lid stands open on its hinge at the right, so that the bin reads as "throw away" and not as a box.
+    painter.translate(54, 25);
+    painter.rotate(32);
+    painter.setPen(QPen(kDiscRim, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(70, 120, 220));
+    painter.drawRoundedRect(QRectF(-40, -6, 41, 6), 1.5, 1.5);
+    painter.drawRoundedRect(QRectF(-25, -10, 11, 4), 1, 1);
+    return pixmap;
+}
+
+QPixmap exitBox() {
+    QPixmap pixmap = blank(64, 64);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    // The box is open on the arrow's side: the arrow leaves through the gap rather than crossing a wall.
+    painter.setPen(QPen(kDiscRim, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(QPolygonF(
+        {QPointF(36, 20), QPointF(36, 8), QPointF(6, 8), QPointF(6, 56), QPointF(36, 56), QPointF(36, 44)}));
+    painter.setPen(QPen(kDiscBlue, 7, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(18, 32), QPointF(46, 32));
+    painter.setPen(QPen(kDiscBlue, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(kDiscBlue);
+    painter.drawPolygon(QPolygonF({QPointF(61, 32), QPointF(44, 18), QPointF(44, 46)}));
     return pixmap;
 }
 

@@ -4,7 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The window's pictures, painted in code at their design sizes on a transparent background.
+// The pictures of the window and its dialogs, painted in code at their design sizes on a transparent
+// background.
 namespace Pictures {
 
 // The current-entry indicator, 149 x 133: a play triangle in a blue disc with 0, 1 or 3 sound arcs.
@@ -15,6 +16,8 @@ QPixmap folder();         // 55 x 49, a blue folder
 QPixmap folderPrevious(); // 40 x 39, arrow left in a pale circle
 QPixmap folderNext();     // 40 x 39, arrow right in a pale circle
 QPixmap openLog();        // 24 x 24, grey square with a blue arrow leaving its upper right corner
+QPixmap wasteBin();       // 64 x 64, an open blue waste bin
+QPixmap exitBox();        // 64 x 64, a blue arrow leaving a box to the right
 QIcon programIcon();      // 16, 32, 48, 64 and 128 pixels
 
 } // namespace Pictures

@@ -1,6 +1,7 @@
 #include "SelvoraMain.h"
 
 #include "EntryGridView.h"
+#include "Fonts.h"
 #include "Pictures.h"
 #include "SpeedButton.h"
 
@@ -12,19 +13,6 @@ namespace {
 
 const QColor kCaptionColour(153, 153, 221);
 
-QFont gothic(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QFont sans(int pixelSize) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
@@ -34,10 +22,11 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 } // namespace
 
 TSelvoraM::TSelvoraM(const StartupEnvironment& environment, QWidget* parent)
-    : QWidget(parent), m_browser(m_folders) {
+    : QWidget(parent), m_browser(m_folders, m_opener, m_remover), m_dialogs(this) {
+    m_browser.setDialogHost(&m_dialogs);
     setWindowTitle(QStringLiteral("Selvora"));
     setWindowIcon(Pictures::programIcon());
-    setFont(sans(12));
+    setFont(Fonts::sans(12));
     FormResize();
     createControls();
     connectBrowser();
@@ -61,7 +50,7 @@ void TSelvoraM::createControls() {
     SpeedButton_PageDown->setPicture(Pictures::pageBack());
     SpeedButtonFolder = new SpeedButton({640, 34, 145, 57}, QStringLiteral("Open folder edit dialog"), this);
     SpeedButtonFolder->setPicture(Pictures::folder());
-    SpeedButtonFolder->setFont(gothic(32, true));
+    SpeedButtonFolder->setFont(Fonts::gothic(32, true));
     setTextColour(SpeedButtonFolder, QPalette::ButtonText, kCaptionColour);
     SpeedButton_FolderRvs = new SpeedButton({797, 43, 41, 39}, QStringLiteral("Prev folder"), this);
     SpeedButton_FolderRvs->setPicture(Pictures::folderPrevious());
@@ -72,13 +61,13 @@ void TSelvoraM::createControls() {
     Label_CurFolder->setGeometry(595, 107, 1065, 46);
     Label_CurFolder->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label_CurFolder->setToolTip(QStringLiteral("Folder name"));
-    Label_CurFolder->setFont(gothic(32, true));
+    Label_CurFolder->setFont(Fonts::gothic(32, true));
     Label_CurFolder->setTextFormat(Qt::PlainText);
     setTextColour(Label_CurFolder, QPalette::WindowText, kCaptionColour);
 
     Label1 = new QLabel(QStringLiteral("Folder"), this);
     Label1->setGeometry(594, 89, 32, 12);
-    Label1->setFont(gothic(12, false));
+    Label1->setFont(Fonts::gothic(12, false));
     Label1->setEnabled(false);
     Label1->adjustSize(); // the design's 32 pixels cut the word off in the fonts we have
 
@@ -87,16 +76,16 @@ void TSelvoraM::createControls() {
 
     LabelCurNum = new QLabel(this);
     LabelCurNum->move(351, 43);
-    LabelCurNum->setFont(sans(45));
+    LabelCurNum->setFont(Fonts::sans(45));
     LabelCurNum->setTextFormat(Qt::PlainText);
     setTextColour(LabelCurNum, QPalette::WindowText, palette().color(QPalette::Highlight));
 
-    StringGrid1 = new EntryGridView(m_browser.grid(), {9, 157, 1745, 662}, this);
+    StringGrid1 = new EntryGridView(m_browser, {9, 157, 1745, 662}, this);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(917, 8, 761, 93);
     Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFont(sans(12));
+    Memo1->setFont(Fonts::sans(12));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setFocusPolicy(Qt::ClickFocus);
@@ -115,6 +104,13 @@ void TSelvoraM::connectBrowser() {
     connect(&log, &LogView::visibilityChanged, Memo1, &QWidget::setVisible);
     connect(SpeedButton1, &SpeedButton::clicked, &log, &LogView::toggleVisible);
     connect(&m_browser, &Browser::captionsChanged, this, &TSelvoraM::showCaptions);
+    Browser* browser = &m_browser;
+    connect(SpeedButtonCurNum, &SpeedButton::clicked, browser, &Browser::OpenSelected);
+    connect(SpeedButton_PageUp, &SpeedButton::clicked, browser, &Browser::SpeedButton_PageUpClick);
+    connect(SpeedButton_PageDown, &SpeedButton::clicked, browser, &Browser::SpeedButton_PageDownClick);
+    connect(SpeedButton_FolderFwd, &SpeedButton::clicked, browser, [browser] { browser->StepFolder(+1); });
+    connect(SpeedButton_FolderRvs, &SpeedButton::clicked, browser, [browser] { browser->StepFolder(-1); });
+    connect(SpeedButtonFolder, &SpeedButton::clicked, browser, &Browser::SpeedButtonFolderClick);
     connect(&m_browser, &Browser::indicatorChanged, this, &TSelvoraM::showIndicator);
 }
 

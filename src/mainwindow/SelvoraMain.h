@@ -1,6 +1,9 @@
 #pragma once
 
+#include "WindowDialogHost.h"
 #include "browser/Browser.h"
+#include "platform/LinuxFileOpener.h"
+#include "platform/LinuxFileRemover.h"
 #include "platform/LinuxFolderEnumerator.h"
 
 #include <QWidget>
@@ -46,6 +49,9 @@ class TSelvoraM : public QWidget {
     void FormResize();
 
     LinuxFolderEnumerator m_folders;
+    LinuxFileOpener m_opener;
+    LinuxFileRemover m_remover;
     Browser m_browser;
+    WindowDialogHost m_dialogs;
     bool m_mustEnd = false;
 };

@@ -105,6 +105,49 @@ class TestTextRules : public QObject {
         QCOMPARE(PathRules::extensionOf(path, style), expected);
         QCOMPARE(PathRules::withExtension(path, ".ini", style), asIni);
     }
+
+    void parentFolder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("posix nested") << "/srv/Movies/Action" << false << "/srv/Movies";
+        QTest::newRow("posix trailing separator") << "/srv/Movies/" << false << "/srv";
+        QTest::newRow("posix doubled separators") << "/srv//Movies//" << false << "/srv";
+        QTest::newRow("posix below the root") << "/srv" << false << "/";
+        QTest::newRow("posix root") << "/" << false << "/";
+        QTest::newRow("posix root doubled") << "//" << false << "/";
+        QTest::newRow("posix dot steps") << "/srv/./a/../b/" << false << "/srv";
+        QTest::newRow("posix relative without separator") << "Movies" << false << "";
+        QTest::newRow("windows nested") << "D:\\Movies\\Action" << true << "D:\\Movies";
+        QTest::newRow("windows below the drive") << "D:\\Movies" << true << "D:";
+        QTest::newRow("windows trailing separator") << "D:\\Movies\\" << true << "D:";
+        QTest::newRow("windows drive root") << "C:\\" << true << "C:";
+        QTest::newRow("windows bare drive") << "D:" << true << "D:";
+    }
+    void parentFolder() {
+        QFETCH(QString, folder);
+        QFETCH(bool, windows);
+        QFETCH(QString, parent);
+        QCOMPARE(PathRules::parentFolder(folder, windows ? PathStyle::Windows : PathStyle::Posix), parent);
+    }
+
+    void joinPath_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("posix") << "/srv/Video" << false << "/srv/Video/clip.mp4";
+        QTest::newRow("posix root") << "/" << false << "/clip.mp4";
+        QTest::newRow("posix empty") << "" << false << "/clip.mp4";
+        QTest::newRow("windows") << "D:\\Video" << true << "D:\\Video\\clip.mp4";
+        QTest::newRow("windows root") << "C:\\" << true << "C:\\clip.mp4";
+    }
+    void joinPath() {
+        QFETCH(QString, folder);
+        QFETCH(bool, windows);
+        QFETCH(QString, joined);
+        QCOMPARE(PathRules::joinPath(folder, "clip.mp4", windows ? PathStyle::Windows : PathStyle::Posix),
+                 joined);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 BrowserFixture::BrowserFixture() {
+    browser.setDialogHost(&dialogs);
     for (int slot = 1; slot <= 10; ++slot)
         tree.folder("slot" + QByteArray::number(slot));
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "ScriptedDialogHost.h"
 #include "TempTree.h"
 #include "browser/Browser.h"
+#include "platform/LinuxFileOpener.h"
+#include "platform/LinuxFileRemover.h"
 #include "platform/LinuxFolderEnumerator.h"
 
 #include <QByteArray>
 
-// A browser on real temp folders: the executable's path lies in the tree, so the settings file is
-// tree/selvora.ini, and the ten default slots are the folders tree/slot1 … tree/slot10.
+// A browser on real temp folders, its dialogs answered from a script: the executable's path lies in the tree,
+// so the settings file is tree/selvora.ini, and the ten default slots are the folders tree/slot1 …
+// tree/slot10.
 class BrowserFixture {
   public:
     BrowserFixture();
@@ -21,5 +25,8 @@ class BrowserFixture {
 
     TempTree tree;
     LinuxFolderEnumerator folders;
-    Browser browser{folders};
+    LinuxFileOpener opener;
+    LinuxFileRemover remover;
+    ScriptedDialogHost dialogs;
+    Browser browser{folders, opener, remover};
 };

@@ -7,11 +7,30 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 TempTree::TempTree() {
     QVERIFY2(m_dir.isValid(), "cannot create a temporary folder");
+}
+
+TempTree::~TempTree() {
+    const auto removeEntry = [](const char* path, const struct stat*, int type, struct FTW*) {
+        if (type == FTW_DP)
+            ::rmdir(path);
+        else
+            ::unlink(path);
+        return 0;
+    };
+    // Folders made without write permission could not give up their entries.
+    const auto allowWrites = [](const char* path, const struct stat* info, int type, struct FTW*) {
+        if (type == FTW_D)
+            ::chmod(path, info->st_mode | S_IRWXU);
+        return 0;
+    };
+    ::nftw(pathBytes().constData(), allowWrites, 16, FTW_PHYS);
+    ::nftw(pathBytes().constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 QByteArray TempTree::pathBytes() const {

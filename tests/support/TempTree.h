@@ -10,6 +10,11 @@
 class TempTree {
   public:
     TempTree();
+    // Removes the tree by its bytes: Qt's own clean-up goes through text and leaves names that are not
+    // valid UTF-8 behind.
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
 
     QString path() const { return m_dir.path(); }
     QByteArray pathBytes() const;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The modal dialogs the browser asks for. The window answers with the real dialogs; tests answer with
+// scripted results.
+class DialogHost {
+  public:
+    virtual ~DialogHost() = default;
+    // Shows the large delete confirmation; true when the person chose to delete.
+    virtual bool confirmDelete(const QString& folder, const QString& name) = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "VirtualKeys.h"
+
+#include <QChar>
+
+// What a key asks for. The window turns every key into a character, a key code or both, and these tables
+// alone decide the command: no handler tests keys itself.
+namespace KeyMap {
+
+enum class Command {
+    None,
+    SwitchFolder, // argument: the slot
+    ToggleTopBottom,
+    FolderEdit,
+    OpenSelected,   // only when the selected row holds an entry
+    DeleteSelected, // the character form, only when the selected row holds an entry
+    DeleteAny,      // the key form, which leaves the test to the delete itself
+    PageBackKey,
+    PageForwardKey,
+    NextFolder,
+    PreviousFolder,
+};
+
+struct Binding {
+    Command command = Command::None;
+    int argument = 0;
+};
+
+// The command of a typed character, whatever modifiers produced it.
+Binding forCharacter(QChar character);
+// The command of a key code, before the list's own navigation; modifiers are not looked at.
+Binding forKey(VirtualKey key);
+
+} // namespace KeyMap

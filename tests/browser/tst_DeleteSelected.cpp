@@ -1,0 +1,178 @@
+#include "BrowserFixture.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Slot 2 holds ten files e001.mp4 … e010.mp4 after "..", so entry n + 1 is e00n.mp4.
+class DeleteFixture : public BrowserFixture {
+  public:
+    DeleteFixture() {
+        fillSlot(2, 10);
+        writeIni("[Log]\ncur_folder_no=2\ncur_folder=" + slotPath(2).toUtf8() +
+                 "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
+        browser.FormCreate(environment());
+    }
+    bool exists(const QByteArray& name) const {
+        struct stat info {};
+        return ::lstat((tree.pathBytes() + "/slot2/" + name).constData(), &info) == 0;
+    }
+    void selectEntry(int entry) { browser.grid().selectRow(entry - 1); }
+    QStringList reported() const { return browser.log().lines().mid(startLog); }
+    int startLog = int(browser.log().lines().size());
+};
+
+class TestDeleteSelected : public QObject {
+    Q_OBJECT
+  private slots:
+    void confirmedDeletesAndKeepsTheRow_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("nowShown");
+        QTest::newRow("entry 5 of 11") << 5 << "e005.mp4";
+        QTest::newRow("the last entry") << 11 << " ";
+    }
+    void confirmedDeletesAndKeepsTheRow() {
+        QFETCH(int, entry);
+        QFETCH(QString, nowShown);
+        DeleteFixture f;
+        f.startLog = int(f.browser.log().lines().size());
+        f.selectEntry(entry);
+        const QString name = f.browser.state().FileList.at(entry - 1);
+        f.dialogs.deleteAnswers = {true};
+        f.browser.DeleteSelected();
+        QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), name}));
+        QVERIFY(!f.exists(name.toUtf8()));
+        QCOMPARE(f.browser.state().FileCount, 10);
+        QCOMPARE(f.browser.grid().row(), entry - 1);
+        QCOMPARE(f.browser.state().CurFileNo, entry);
+        QCOMPARE(f.browser.grid().cell(1, entry - 1), nowShown);
+        QCOMPARE(f.browser.state().IndicatorGlyphNo, nowShown == " " ? 0 : 3);
+        QVERIFY(f.reported().isEmpty());
+    }
+
+    void goingBackChangesNothing() {
+        DeleteFixture f;
+        f.selectEntry(4);
+        f.dialogs.deleteAnswers = {false};
+        f.browser.DeleteSelected();
+        QCOMPARE(f.dialogs.shownDeletes.size(), 2);
+        QVERIFY(f.exists("e003.mp4"));
+        QCOMPARE(f.browser.state().FileCount, 11);
+    }
+
+    // Entries that are never offered for deletion: no dialog, nothing removed.
+    void protectedEntries_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("the parent") << QByteArray("..");
+        QTest::newRow("a folder") << QByteArray("Concerts");
+        QTest::newRow("a folder named like a file") << QByteArray("Vol.mp4");
+        QTest::newRow("a link to a folder") << QByteArray("folder-link.mp4");
+        QTest::newRow("read-only") << QByteArray("locked.mp4");
+    }
+    void protectedEntries() {
+        QFETCH(QByteArray, name);
+        DeleteFixture f;
+        f.tree.folder("slot2/Concerts");
+        f.tree.folder("slot2/Vol.mp4");
+        f.tree.symlink("slot2/folder-link.mp4", "Concerts");
+        f.tree.file("slot2/locked.mp4", "x", 0444);
+        f.browser.SwitchFolder(2);
+        const int index = int(f.browser.state().FileListBytes.indexOf(name));
+        QVERIFY(index >= 0);
+        f.browser.grid().selectRow(index);
+        f.dialogs.deleteAnswers = {true};
+        f.browser.DeleteSelected();
+        QVERIFY(f.dialogs.shownDeletes.isEmpty());
+        QVERIFY(f.exists(name == ".." ? "." : name));
+    }
+
+    // The rule itself, also for what the list never shows.
+    void isDeletableFile_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("listed file") << QByteArray("e001.mp4") << true;
+        QTest::newRow("upper-case extension") << QByteArray("CLIP.MP4") << true;
+        QTest::newRow("extension inside a longer item") << QByteArray("a.mp") << true;
+        QTest::newRow("link to a file") << QByteArray("file-link.mp4") << true;
+        QTest::newRow("extension not listed") << QByteArray("notes.txt") << false;
+        QTest::newRow("no extension") << QByteArray("README") << false;
+        QTest::newRow("missing") << QByteArray("gone.mp4") << false;
+        QTest::newRow("hidden") << QByteArray(".secret.mp4") << false;
+        QTest::newRow("read-only") << QByteArray("locked.mp4") << false;
+        QTest::newRow("write bit for others only") << QByteArray("others.mp4") << false;
+        QTest::newRow("fifo") << QByteArray("pipe.mp4") << false;
+        QTest::newRow("broken link") << QByteArray("broken.mp4") << false;
+        QTest::newRow("folder") << QByteArray("Vol.mp4") << false;
+        QTest::newRow("parent") << QByteArray("..") << false;
+        QTest::newRow("self") << QByteArray(".") << false;
+    }
+    void isDeletableFile() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, expected);
+        DeleteFixture f;
+        for (const char* file : {"CLIP.MP4", "a.mp", "notes.txt", "README", ".secret.mp4"})
+            f.tree.file(QByteArray("slot2/") + file);
+        f.tree.file("slot2/locked.mp4", "x", 0444);
+        f.tree.file("slot2/others.mp4", "x", 0466);
+        f.tree.symlink("slot2/file-link.mp4", "e001.mp4");
+        f.tree.fifo("slot2/pipe.mp4");
+        f.tree.symlink("slot2/broken.mp4", "nowhere");
+        f.tree.folder("slot2/Vol.mp4");
+        QCOMPARE(f.browser.IsDeletableFile(f.tree.pathBytes() + "/slot2/" + name), expected);
+    }
+
+    void aLinkIsRemovedNotItsTarget() {
+        DeleteFixture f;
+        f.tree.symlink("slot2/a-link.mp4", "e007.mp4");
+        f.browser.SwitchFolder(2);
+        f.browser.grid().selectRow(int(f.browser.state().FileListBytes.indexOf("a-link.mp4")));
+        f.dialogs.deleteAnswers = {true};
+        f.browser.DeleteSelected();
+        QVERIFY(!f.exists("a-link.mp4"));
+        QVERIFY(f.exists("e007.mp4"));
+    }
+
+    // Whatever happens to the file while the question is shown, only the file that was asked about goes.
+    void fileChangedWhileAsking_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("replaced by another file") << "replaced";
+        QTest::newRow("replaced by a folder") << "folder";
+    }
+    void fileChangedWhileAsking() {
+        QFETCH(QString, change);
+        DeleteFixture f;
+        f.startLog = int(f.browser.log().lines().size());
+        f.selectEntry(6);
+        const QByteArray path = f.tree.pathBytes() + "/slot2/e005.mp4";
+        f.dialogs.deleteAnswers = {true};
+        f.dialogs.meanwhile = [&] {
+            QCOMPARE(::unlink(path.constData()), 0);
+            if (change == "replaced")
+                f.tree.file("slot2/e005.mp4", "new content");
+            else if (change == "folder")
+                f.tree.folder("slot2/e005.mp4");
+        };
+        f.browser.DeleteSelected();
+        QCOMPARE(f.reported(), QStringList{"Delet fail. : " + f.slotPath(2) + "/e005.mp4"});
+        QCOMPARE(f.exists("e005.mp4"), change != "removed");
+        QCOMPARE(f.browser.state().FileCount, change == "removed" ? 10 : 11);
+    }
+
+    void actsOnTheListedFolder() {
+        DeleteFixture f;
+        // The slot names another folder than the one listed, which also holds a file of the same name.
+        f.fillSlot(3, 10);
+        f.browser.state().FolderTable[2] = f.slotPath(3);
+        f.selectEntry(2);
+        f.dialogs.deleteAnswers = {true};
+        f.browser.DeleteSelected();
+        QCOMPARE(f.dialogs.shownDeletes.first(), f.slotPath(2));
+        QVERIFY(!f.exists("e001.mp4"));
+        QVERIFY(QFile::exists(f.slotPath(3) + "/e001.mp4"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeleteSelected)
+#include "tst_DeleteSelected.moc"

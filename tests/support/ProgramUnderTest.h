@@ -1,0 +1,111 @@
+#pragma once
+
+#include "XClient.h"
+#include "settings/IniFile.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class XvfbSession;
+class RunningProgram;
+
+// The built program copied into a temporary folder of its own, so that its settings file (beside the
+// executable) is the test's and nobody else's. The folder also holds a private home, with the desktop's user
+// folders configured, and a private runtime folder for the single-instance lock: runs of one fixture share
+// the lock (a second copy sees the first), runs of different fixtures and the user's own copy never meet.
+class ProgramUnderTest {
+  public:
+    // builtExe: the program as the build left it (tests pass SELVORA_EXE).
+    explicit ProgramUnderTest(const QString& builtExe);
+
+    bool isReady() const { return m_error.isEmpty(); }
+    QString errorText() const { return m_error; }
+
+    QString folder() const { return m_dir.path(); }
+    QString exePath() const;
+    QString iniPath() const;
+    QString homePath() const;
+    QString runtimePath() const;
+
+    bool writeIni(const QByteArray& text) const;
+    QByteArray iniBytes() const;
+    // The settings file as the program's own reader sees it.
+    IniFile ini() const { return IniFile(iniBytes()); }
+
+    // Starts one copy on the display. The copy is killed when the returned object goes, if it still runs.
+    std::unique_ptr<RunningProgram> start(const XvfbSession& display);
+
+  private:
+    void prepare(const QString& builtExe);
+    QProcessEnvironment environment(const QString& display) const;
+
+    QTemporaryDir m_dir;
+    QString m_error;
+    int m_runs = 0;
+};
+
+// One started copy of the program, watched and driven through its own X connection.
+class RunningProgram {
+  public:
+    static constexpr int kWindowTimeoutMs = 20000;
+    static constexpr int kExitTimeoutMs = 15000;
+    static constexpr int kAnswerTimeoutMs = 10000;
+
+    RunningProgram(const QString& exe, const QProcessEnvironment& environment, const QString& workingFolder,
+                   const QString& display, const QString& logPath);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 pid() const { return m_pid; }
+
+    // Waits until the program has mapped its main window, the top-level window titled "Selvora".
+    bool waitForWindow(int timeoutMs = kWindowTimeoutMs);
+    XClient::WindowId window() const { return m_window; }
+    bool windowIsShown() { return m_window && m_x.isShown(m_window); }
+    QRect windowGeometry() { return m_x.geometry(m_window); }
+    QString windowTitle() { return m_x.title(m_window); }
+    // The window's area of the screen, as it is drawn now.
+    QImage grabWindow() { return m_x.grab(windowGeometry()); }
+
+    // Focuses the main window and types the keys on the X keyboard, in order (see XClient::key for the
+    // names); returns once the program has read them, so that a signal sent next cannot overtake them.
+    bool pressKeys(const QStringList& keys);
+    // Closes the main window the way a window manager does on a click of the close box.
+    bool requestClose();
+    bool sendSignal(int signalNumber);
+
+    // Waits for the process to end by itself, watching meanwhile for any window it shows.
+    bool waitForExit(int timeoutMs = kExitTimeoutMs);
+    // True for a process that returned from main (not killed by a signal) with that code.
+    bool exitedWith(int code) const;
+    QString exitDescription() const;
+    // Whether a mapped top-level window of this process was seen at any point of the waits.
+    bool showedAnyWindow() const { return m_sawWindow; }
+
+    XClient& x() { return m_x; }
+    // Everything the program printed, for failure messages.
+    QByteArray output() const;
+    // State, the last harness error and the output: pass as QVERIFY2's message.
+    QByteArray diagnostics() const;
+
+  private:
+    void watchWindows();
+
+    QProcess m_process;
+    XClient m_x;
+    QString m_logPath;
+    QString m_error;
+    qint64 m_pid = 0;
+    XClient::WindowId m_window = 0;
+    bool m_sawWindow = false;
+};

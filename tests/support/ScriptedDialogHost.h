@@ -1,0 +1,25 @@
+#pragma once
+
+#include "browser/DialogHost.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// Answers the browser's dialogs from a script and records what each was shown.
+class ScriptedDialogHost : public DialogHost {
+  public:
+    // The answers the next delete confirmations give, in order; when they run out, the answer is "go back".
+    QList<bool> deleteAnswers;
+    // Folder and name of every confirmation shown, two items each.
+    QStringList shownDeletes;
+    // Runs while a confirmation is shown, as whatever else happens on the machine meanwhile.
+    std::function<void()> meanwhile;
+
+    bool confirmDelete(const QString& folder, const QString& name) override {
+        shownDeletes << folder << name;
+        if (meanwhile) meanwhile();
+        return !deleteAnswers.isEmpty() && deleteAnswers.takeFirst();
+    }
+};

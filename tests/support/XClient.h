@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+struct _XDisplay;
+
+// The test's own connection to an X display, doing what a person and a window manager would do there: find a
+// program's windows, type on the real X keyboard (XTest) and ask a window to close with WM_DELETE_WINDOW.
+// Xlib stays inside the .cpp file; its macros (None, Bool, KeyPress...) clash with Qt's names.
+class XClient {
+  public:
+    using WindowId = unsigned long;
+
+    explicit XClient(const QString& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+    QSize screenSize() const;
+
+    // Mapped children of the root window whose _NET_WM_PID is pid. There is no window manager, so a program's
+    // top-level windows are the root's own children.
+    QList<WindowId> shownWindowsOf(qint64 pid);
+    bool isShown(WindowId window);
+    QString title(WindowId window);
+    // Outer rectangle in screen coordinates; null when the window is gone.
+    QRect geometry(WindowId window);
+
+    // Gives the window the keyboard focus, as a window manager would on a click; true once the server says
+    // so.
+    bool focus(WindowId window);
+    // Presses and releases one key on the X keyboard, like xdotool's "key": a keysym name such as "Down",
+    // "Next" or "numbersign", optionally with modifiers ("ctrl+Left", "shift+Tab"). Shift is added by itself
+    // where the keysym sits on the shifted level of its key.
+    bool key(const QString& combo);
+
+    // A round trip through the program's event loop (_NET_WM_PING): true once it has answered, and so has
+    // read every event sent to it before, keys included.
+    bool ping(WindowId window, int timeoutMs);
+
+    // What a window manager sends when the user clicks the close box. False when the window does not take
+    // WM_DELETE_WINDOW (a window manager would then kill the client) or is gone.
+    bool requestClose(WindowId window);
+
+    // A part of the screen as it is shown now; the area is cut to the screen.
+    QImage grab(const QRect& area);
+
+    QString lastError() const { return m_error; }
+
+  private:
+    unsigned long atom(const char* name);
+    int keycodeFor(const QString& keysymName, bool* needsShift);
+    bool offersProtocol(WindowId window, const char* protocol);
+
+    _XDisplay* m_display = nullptr;
+    QString m_error;
+    long m_pingSerial = 0;
+};

@@ -70,15 +70,28 @@ for name in \
     : >"$media/$name"
 done
 
+# The window shows the folder's full path, and a temporary folder's random name reads badly in the picture.
+# Where unprivileged user namespaces are allowed (Debian's default), the program gets a private mount of the
+# work folder's home at /home/anna, which nobody else sees; elsewhere it shows the temporary path.
+shown_home="$home"
+private_home=()
+if unshare --user --map-root-user --mount true 2>/dev/null; then
+    shown_home=/home/anna
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    private_home=(unshare --user --map-root-user --mount sh -c \
+        'mount -t tmpfs tmpfs /home && mkdir /home/anna && mount --bind "$1" /home/anna && shift && exec "$@"' \
+        sh "$home")
+fi
+
 # The program keeps its settings beside itself, so it runs from a copy in the work folder.
 cp -- "$exe" "$work/selvora"
 cat >"$work/selvora.ini" <<EOF
 [Log]
 cur_folder_no=2
-cur_folder=$media
+cur_folder=$shown_home/Videos
 cur_file_no=1
 [Setting]
-folder2=$media
+folder2=$shown_home/Videos
 EOF
 
 # A private X server on a display it picks itself; it writes the number once it accepts connections.
@@ -94,9 +107,10 @@ display=":$(tr -d '[:space:]' <"$work/display")"
 # Nothing of the caller's desktop may leak in: its display, session bus, theme or scaling.
 env -u WAYLAND_DISPLAY -u XAUTHORITY -u SESSION_MANAGER -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
     -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$shown_home" XDG_CONFIG_HOME="$shown_home/.config" \
     XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-session-bus" \
-    "$work/selvora" </dev/null >"$work/selvora.log" 2>&1 &
+    "${private_home[@]}" "$work/selvora" </dev/null >"$work/selvora.log" 2>&1 &
+# unshare and the inner shell exec into the program, so this is its process id.
 program_pid=$!
 
 export DISPLAY="$display"

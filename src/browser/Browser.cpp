@@ -73,8 +73,10 @@ bool Browser::FormCreate(const StartupEnvironment& environment) {
     return mustEnd;
 }
 
-void Browser::FormDestroy(QPoint windowPosition) {
-    SaveSettings(m_state, windowPosition, m_log);
+void Browser::FormDestroy() { saveSettings(); }
+
+void Browser::saveSettings() {
+    SaveSettings(m_state, m_windowPosition ? m_windowPosition() : startPosition(), m_log);
 }
 
 void Browser::ScanFolder(const QString& path) {

@@ -4,6 +4,7 @@
 #include "EntryGrid.h"
 #include "FileOpener.h"
 #include "FileRemover.h"
+#include "FolderEditState.h"
 #include "FolderEnumerator.h"
 #include "KeyMap.h"
 #include "LogView.h"
@@ -13,6 +14,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+
+#include <functional>
 
 // The main window's behaviour without the window: the state, what the grid, the captions and the log view
 // show, and the operations that keys, buttons and start-up call. The Qt window draws this and forwards input.
@@ -24,6 +27,8 @@ class Browser : public QObject {
     Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, QObject* parent = nullptr);
     // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
     void setDialogHost(DialogHost* host) { m_dialogs = host; }
+    // Where the window is at the moment; the settings record it whenever they are written.
+    void setWindowPosition(std::function<QPoint()> position) { m_windowPosition = std::move(position); }
 
     MainState& state() { return m_state; }
     const MainState& state() const { return m_state; }
@@ -31,6 +36,7 @@ class Browser : public QObject {
     LogView& log() { return m_log; }
     const LogView& log() const { return m_log; }
     const EntryGrid& grid() const { return m_grid; }
+    FolderEditState& folderEdit() { return m_folderEdit; }
 
     // Captions of the folder-number button, the folder label and the entry number.
     const QString& folderButtonCaption() const { return m_folderButtonCaption; }
@@ -42,8 +48,8 @@ class Browser : public QObject {
     bool FormCreate(const StartupEnvironment& environment);
     // Where start-up placed the window (outer frame, screen pixels).
     QPoint startPosition() const { return {m_state.StartPosX, m_state.StartPosY}; }
-    // The end of the run: the settings are written with the window's position at this moment.
-    void FormDestroy(QPoint windowPosition);
+    // The end of the run: the settings are written.
+    void FormDestroy();
 
     void ScanFolder(const QString& path);
     void FillGrid();
@@ -61,7 +67,12 @@ class Browser : public QObject {
     void SpeedButton_PageUpClick();
     void SpeedButton_PageDownClick();
     void SpeedButtonFolderClick();
+    void FillFolderDialog();
+    void ReadFolderDialog();
     void ToggleTopBottom();
+
+    // A folder or file dropped on the window points the current slot at the folder it stands for.
+    void HandleDropFiles(const QString& droppedItem);
 
     void OpenSelected();
     void BuildSelectedPath();
@@ -81,6 +92,7 @@ class Browser : public QObject {
     void StringGrid1SelectCell(int row);
     void setFolderCaptions(int slot);
     void enterSlot(int n);
+    void saveSettings();
     void pageBackKey();
     void pageForwardKey();
     void goUp();
@@ -92,6 +104,8 @@ class Browser : public QObject {
     FileOpener& m_opener;
     FileRemover& m_remover;
     DialogHost* m_dialogs = nullptr;
+    std::function<QPoint()> m_windowPosition;
+    FolderEditState m_folderEdit;
     MainState m_state;
     EntryGrid m_grid;
     LogView m_log;

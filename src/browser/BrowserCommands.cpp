@@ -98,6 +98,3 @@ void Browser::ToggleTopBottom() {
         m_grid.setTopRow(0);
     }
 }
-
-// The Folder Edit dialog arrives with its own change; the key and the button already lead here.
-void Browser::SpeedButtonFolderClick() {}

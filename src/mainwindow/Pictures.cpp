@@ -193,6 +193,34 @@ QPixmap exitBox() {
     return pixmap;
 }
 
+QPixmap dropLine() {
+    QPixmap pixmap = blank(27, 27);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    painter.setPen(QPen(kDiscRim, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(kDiscBlue);
+    painter.drawPolygon(QPolygonF({QPointF(25, 13.5), QPointF(13, 2), QPointF(13, 9), QPointF(2, 9),
+                                   QPointF(2, 18), QPointF(13, 18), QPointF(13, 25)}));
+    return pixmap;
+}
+
+QPixmap dropLineLarge() {
+    QPixmap pixmap = blank(37, 35);
+    QPainter painter(&pixmap);
+    prepare(painter);
+    // The tray opens towards the row: what is dropped falls in and lands in the row beside it.
+    painter.setPen(QPen(kDiscRim, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(QPolygonF({QPointF(3, 20), QPointF(3, 32), QPointF(27, 32), QPointF(27, 20)}));
+    painter.setPen(QPen(kDiscBlue, 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(15, 3), QPointF(15, 17));
+    painter.setPen(QPen(kDiscBlue, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(kDiscBlue);
+    painter.drawPolygon(QPolygonF({QPointF(15, 28), QPointF(7, 17), QPointF(23, 17)}));
+    painter.drawPolygon(QPolygonF({QPointF(36, 26), QPointF(30, 21), QPointF(30, 31)}));
+    return pixmap;
+}
+
 QIcon programIcon() {
     QIcon icon;
     const QPixmap source = indicator(3);

@@ -18,6 +18,8 @@ QPixmap folderNext();     // 40 x 39, arrow right in a pale circle
 QPixmap openLog();        // 24 x 24, grey square with a blue arrow leaving its upper right corner
 QPixmap wasteBin();       // 64 x 64, an open blue waste bin
 QPixmap exitBox();        // 64 x 64, a blue arrow leaving a box to the right
+QPixmap dropLine();       // 27 x 27, a blue arrow pointing right at the row a drop fills
+QPixmap dropLineLarge();  // 37 x 35, a blue arrow dropping into an open tray, pointing at that row
 QIcon programIcon();      // 16, 32, 48, 64 and 128 pixels
 
 } // namespace Pictures

@@ -1,11 +1,14 @@
 #include "SelvoraMain.h"
 
+#include "DroppedItem.h"
 #include "EntryGridView.h"
 #include "Fonts.h"
 #include "Pictures.h"
 #include "SpeedButton.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -24,6 +27,8 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 TSelvoraM::TSelvoraM(const StartupEnvironment& environment, QWidget* parent)
     : QWidget(parent), m_browser(m_folders, m_opener, m_remover), m_dialogs(this) {
     m_browser.setDialogHost(&m_dialogs);
+    m_browser.setWindowPosition([this] { return pos(); });
+    setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Selvora"));
     setWindowIcon(Pictures::programIcon());
     setFont(Fonts::sans(12));
@@ -36,7 +41,7 @@ TSelvoraM::TSelvoraM(const StartupEnvironment& environment, QWidget* parent)
 }
 
 TSelvoraM::~TSelvoraM() {
-    m_browser.FormDestroy(pos());
+    m_browser.FormDestroy();
 }
 
 void TSelvoraM::createControls() {
@@ -128,6 +133,26 @@ void TSelvoraM::showIndicator(int glyphNo) {
 void TSelvoraM::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
+}
+
+void TSelvoraM::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedItem(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TSelvoraM::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedItem(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TSelvoraM::dropEvent(QDropEvent* event) {
+    const std::optional<QString> item = droppedItem(event->mimeData());
+    if (!item) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_browser.HandleDropFiles(*item);
 }
 
 // The layout is drawn for one client size; the window keeps it whatever the window system asks.

@@ -162,7 +162,8 @@ class TestStartup : public QObject {
         f.fillSlot(1, 20);
         f.browser.FormCreate(f.environment());
         f.browser.grid().selectRow(12);
-        f.browser.FormDestroy(QPoint(-5, 77));
+        f.browser.setWindowPosition([] { return QPoint(-5, 77); });
+        f.browser.FormDestroy();
         const QByteArray ini = f.iniBytes();
         QVERIFY2(ini.contains("cur_file_no=13"), ini.constData());
         QVERIFY(ini.contains("last_pos_x=-5"));

@@ -148,6 +148,34 @@ class TestTextRules : public QObject {
         QCOMPARE(PathRules::joinPath(folder, "clip.mp4", windows ? PathStyle::Windows : PathStyle::Posix),
                  joined);
     }
+
+    // What a dropped item stands for: without extension itself, otherwise the folder holding it.
+    void droppedItem_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("posix file") << "/srv/Video/clip.mp4" << false << "/srv/Video";
+        QTest::newRow("posix file in the root") << "/clip.mp4" << false << "/";
+        QTest::newRow("posix folder") << "/srv/Music" << false << "/srv/Music";
+        QTest::newRow("posix folder with a dot") << "/srv/My.Videos" << false << "/srv";
+        QTest::newRow("posix file without separator") << "clip.mp4" << false << "";
+        QTest::newRow("posix doubled separator kept") << "//clip.mp4" << false << "//";
+        QTest::newRow("windows file") << "C:\\Video\\clip.mp4" << true << "C:\\Video";
+        QTest::newRow("windows file in a drive's root") << "C:\\clip.mp4" << true << "C:\\";
+        QTest::newRow("windows folder") << "D:\\Music" << true << "D:\\Music";
+        QTest::newRow("windows folder with a dot") << "D:\\My.Videos" << true << "D:\\";
+        QTest::newRow("windows file below a leading separator") << "\\x.mp4" << true << "\\";
+        QTest::newRow("windows file below two separators") << "\\\\x.mp4" << true << "\\\\";
+        QTest::newRow("windows file on a bare drive") << "C:x.mp4" << true << "C:";
+        QTest::newRow("windows file without separator") << "x.mp4" << true << "";
+    }
+    void droppedItem() {
+        QFETCH(QString, item);
+        QFETCH(bool, windows);
+        QFETCH(QString, folder);
+        QCOMPARE(PathRules::folderOfDroppedItem(item, windows ? PathStyle::Windows : PathStyle::Posix),
+                 folder);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextRules)

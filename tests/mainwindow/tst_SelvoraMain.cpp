@@ -4,7 +4,9 @@
 #include "mainwindow/SelvoraMain.h"
 #include "mainwindow/SpeedButton.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QtTest>
@@ -138,6 +140,48 @@ class TestSelvoraMain : public QObject {
         // The grid's background colour fills the rows without entry.
         const QRect blankRow = f.window->StringGrid1->rowRect(9).translated(f.window->StringGrid1->pos());
         QCOMPARE(QColor(image.pixel(blankRow.right() - 10, blankRow.center().y())), QColor(16, 48, 64));
+    }
+
+    // A drop from a file manager: the first local item points the slot at its folder; anything else is
+    // refused and changes nothing.
+    void dropsOnTheWindow_data() {
+        // URLs as text; "TREE" stands for the fixture's folder.
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("folder"); // in the tree, or empty when nothing changes
+        QTest::newRow("a folder") << QStringList{"file://TREE/slot4"} << QString() << true << "slot4";
+        QTest::newRow("a file, then more items")
+            << QStringList{"file://TREE/slot5/x.mp4", "file://TREE/slot6"} << QString() << true << "slot5";
+        QTest::newRow("a web address")
+            << QStringList{"https://example.org/a.mp4"} << QString() << false << "";
+        QTest::newRow("plain text") << QStringList{} << QString("TREE/slot4") << false << "";
+        QTest::newRow("a name that is not valid text")
+            << QStringList{"file://TREE/bad%FF"} << QString() << false << "";
+    }
+    void dropsOnTheWindow() {
+        QFETCH(QStringList, urls);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, folder);
+        WindowFixture f;
+        f.tree.folder("bad\xff");
+        QMimeData data;
+        QList<QUrl> list;
+        for (const QString& url : urls)
+            list.append(QUrl(QString(url).replace("TREE", f.tree.path()), QUrl::StrictMode));
+        if (!list.isEmpty()) data.setUrls(list);
+        if (!text.isEmpty()) data.setText(text.replace("TREE", f.tree.path()));
+        const QPoint at(400, 400);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(f.window.get(), &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(f.window.get(), &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+        const QString expected = folder.isEmpty() ? f.slotPath(2) : f.tree.filePath(folder);
+        QCOMPARE(f.window->browser().state().FolderTable[2], expected);
+        QCOMPARE(f.window->Label_CurFolder->text(), expected);
     }
 
     void closingWritesTheSettings() {

@@ -126,7 +126,7 @@ QProcessEnvironment ProgramUnderTest::environment(const QString& display) const 
     // which would outlive the test.
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=%1/no-session-bus").arg(runtimePath()));
-    return env;
+    return m_adjust ? m_adjust(env) : env;
 }
 
 std::unique_ptr<RunningProgram> ProgramUnderTest::start(const XvfbSession& display) {
@@ -170,42 +170,49 @@ void RunningProgram::watchWindows() {
 }
 
 bool RunningProgram::waitForWindow(int timeoutMs) {
-    if (!m_pid) return false;
+    m_window = waitForTitle(kMainWindowTitle, 0, timeoutMs);
+    return m_window != 0;
+}
+
+XClient::WindowId RunningProgram::waitForOtherWindow(const QString& title, int timeoutMs) {
+    return waitForTitle(title, m_window, timeoutMs);
+}
+
+XClient::WindowId RunningProgram::waitForTitle(const QString& title, XClient::WindowId except,
+                                               int timeoutMs) {
+    if (!m_pid) return 0;
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         const QList<XClient::WindowId> shown = m_x.shownWindowsOf(m_pid);
         m_sawWindow = m_sawWindow || !shown.isEmpty();
         QStringList titles;
         for (const XClient::WindowId w : shown) {
-            const QString title = m_x.title(w);
-            if (title == kMainWindowTitle) {
-                m_window = w;
-                return true;
-            }
-            titles.append(QLatin1Char('"') + title + QLatin1Char('"'));
+            const QString shownTitle = m_x.title(w);
+            if (w != except && shownTitle == title) return w;
+            titles.append(QLatin1Char('"') + shownTitle + QLatin1Char('"'));
         }
         if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(0)) {
-            m_error =
-                QStringLiteral("the program ended before it showed its window (%1)").arg(exitDescription());
-            return false;
+            m_error = QStringLiteral("the program ended before it showed a window titled \"%1\" (%2)")
+                          .arg(title, exitDescription());
+            return 0;
         }
         if (deadline.hasExpired()) {
             m_error = QStringLiteral("no window titled \"%1\" within %2 ms; shown windows of the process: %3")
-                          .arg(kMainWindowTitle)
+                          .arg(title)
                           .arg(timeoutMs)
                           .arg(titles.isEmpty() ? QStringLiteral("none") : titles.join(QStringLiteral(", ")));
-            return false;
+            return 0;
         }
         QThread::msleep(kPollMs);
     }
 }
 
-bool RunningProgram::pressKeys(const QStringList& keys) {
-    if (!m_window) {
+bool RunningProgram::pressKeysIn(XClient::WindowId window, const QStringList& keys) {
+    if (!window) {
         m_error = QStringLiteral("no window to type into");
         return false;
     }
-    if (!m_x.focus(m_window)) {
+    if (!m_x.focus(window)) {
         m_error = m_x.lastError();
         return false;
     }
@@ -215,9 +222,35 @@ bool RunningProgram::pressKeys(const QStringList& keys) {
             return false;
         }
     }
-    if (!m_x.ping(m_window, kAnswerTimeoutMs)) {
+    return roundTrip();
+}
+
+bool RunningProgram::click(const QPoint& inWindow) {
+    if (!m_window) {
+        m_error = QStringLiteral("no window to click");
+        return false;
+    }
+    if (!m_x.click(m_window, inWindow)) {
         m_error = m_x.lastError();
         return false;
+    }
+    return roundTrip();
+}
+
+bool RunningProgram::roundTrip() {
+    if (!m_window) {
+        m_error = QStringLiteral("no main window to ping");
+        return false;
+    }
+    // Qt answers a ping as soon as it reads it, but hands keys and close requests that it read in the same
+    // batch to the widgets only after the batch: a close request sent with one ping is still pending when the
+    // answer comes. A second ping, sent once the first is answered, normally lands in a later batch. What a
+    // key changes on the screen may still come a moment later under load; tests wait for that.
+    for (int ping = 0; ping < 2; ++ping) {
+        if (!m_x.ping(m_window, kAnswerTimeoutMs)) {
+            m_error = m_x.lastError();
+            return false;
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class XvfbSession;
@@ -40,6 +42,12 @@ class ProgramUnderTest {
     // The settings file as the program's own reader sees it.
     IniFile ini() const { return IniFile(iniBytes()); }
 
+    // Takes the private environment as prepared for a start and gives the one the copy gets, for a test that
+    // puts the program into a world of its own making: a desktop whose opener records what it is given, say.
+    using EnvironmentAdjustment = std::function<QProcessEnvironment(const QProcessEnvironment&)>;
+    // Applies to every later start; an empty one leaves the private environment as it is.
+    void setEnvironmentAdjustment(EnvironmentAdjustment adjust) { m_adjust = std::move(adjust); }
+
     // Starts one copy on the display. The copy is killed when the returned object goes, if it still runs.
     std::unique_ptr<RunningProgram> start(const XvfbSession& display);
 
@@ -49,6 +57,7 @@ class ProgramUnderTest {
 
     QTemporaryDir m_dir;
     QString m_error;
+    EnvironmentAdjustment m_adjust;
     int m_runs = 0;
 };
 
@@ -71,6 +80,13 @@ class RunningProgram {
     // Waits until the program has mapped its main window, the top-level window titled "Selvora".
     bool waitForWindow(int timeoutMs = kWindowTimeoutMs);
     XClient::WindowId window() const { return m_window; }
+    // Waits for a shown top-level window of the process with that title other than the main window, such as
+    // a dialog; 0 when none came in time.
+    XClient::WindowId waitForOtherWindow(const QString& title, int timeoutMs = kWindowTimeoutMs);
+    // The process's top-level windows that are shown now, the main window among them.
+    QList<XClient::WindowId> shownWindows() {
+        return m_pid ? m_x.shownWindowsOf(m_pid) : QList<XClient::WindowId>();
+    }
     bool windowIsShown() { return m_window && m_x.isShown(m_window); }
     QRect windowGeometry() { return m_x.geometry(m_window); }
     QString windowTitle() { return m_x.title(m_window); }
@@ -79,7 +95,15 @@ class RunningProgram {
 
     // Focuses the main window and types the keys on the X keyboard, in order (see XClient::key for the
     // names); returns once the program has read them, so that a signal sent next cannot overtake them.
-    bool pressKeys(const QStringList& keys);
+    bool pressKeys(const QStringList& keys) { return pressKeysIn(m_window, keys); }
+    // The same for another window of the program, a dialog say; the round trip still goes through the main
+    // window, which answers as long as the program's event loop runs, also under a modal dialog.
+    bool pressKeysIn(XClient::WindowId window, const QStringList& keys);
+    // Clicks the main window with the first mouse button at a point of its client area; returns once the
+    // program has read the click.
+    bool click(const QPoint& inWindow);
+    // Returns once the program has read everything sent to it so far, whoever sent it.
+    bool roundTrip();
     // Closes the main window the way a window manager does on a click of the close box.
     bool requestClose();
     bool sendSignal(int signalNumber);
@@ -100,6 +124,8 @@ class RunningProgram {
 
   private:
     void watchWindows();
+    // A shown window of the process with that title, other than except; 0 when none came in time.
+    XClient::WindowId waitForTitle(const QString& title, XClient::WindowId except, int timeoutMs);
 
     QProcess m_process;
     XClient m_x;

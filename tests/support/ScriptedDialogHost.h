@@ -17,9 +17,21 @@ class ScriptedDialogHost : public DialogHost {
     // Runs while a confirmation is shown, as whatever else happens on the machine meanwhile.
     std::function<void()> meanwhile;
 
+    // How the next Folder Edit dialogs end, in order; when they run out, they are cancelled.
+    QList<bool> folderEditAnswers;
+    // What the person does in the Folder Edit dialog while it is shown: typing, dropping, picking a row.
+    std::function<void(FolderEditState&)> editFolders;
+    int folderEditShowings = 0;
+
     bool confirmDelete(const QString& folder, const QString& name) override {
         shownDeletes << folder << name;
         if (meanwhile) meanwhile();
         return !deleteAnswers.isEmpty() && deleteAnswers.takeFirst();
+    }
+
+    bool runFolderEdit(FolderEditState& state) override {
+        ++folderEditShowings;
+        if (editFolders) editFolders(state);
+        return !folderEditAnswers.isEmpty() && folderEditAnswers.takeFirst();
     }
 };

@@ -195,6 +195,30 @@ bool XClient::key(const QString& combo) {
     return true;
 }
 
+bool XClient::click(WindowId window, const QPoint& at) {
+    if (!m_display) return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), at.x(), at.y(), &x, &y,
+                               &child)) {
+        m_error = QStringLiteral("window 0x%1 is gone").arg(window, 0, 16);
+        return false;
+    }
+    Window root = 0, under = 0;
+    int homeX = 0, homeY = 0, inX = 0, inY = 0;
+    unsigned int buttons = 0;
+    const bool known = XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &under, &homeX, &homeY,
+                                     &inX, &inY, &buttons);
+    const int screen = DefaultScreen(m_display);
+    XTestFakeMotionEvent(m_display, screen, x, y, CurrentTime);
+    XTestFakeButtonEvent(m_display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, Button1, False, CurrentTime);
+    if (known) XTestFakeMotionEvent(m_display, screen, homeX, homeY, CurrentTime);
+    XSync(m_display, False);
+    QThread::msleep(kKeyGapMs);
+    return true;
+}
+
 bool XClient::offersProtocol(WindowId window, const char* protocol) {
     const Atom wanted = atom(protocol);
     Atom* offered = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -39,6 +40,9 @@ class XClient {
     // "Next" or "numbersign", optionally with modifiers ("ctrl+Left", "shift+Tab"). Shift is added by itself
     // where the keysym sits on the shifted level of its key.
     bool key(const QString& combo);
+    // Moves the pointer to a point of the window (relative to its top left corner), clicks the first mouse
+    // button there and puts the pointer back, so that no hover (a tooltip, say) outlasts the click.
+    bool click(WindowId window, const QPoint& at);
 
     // A round trip through the program's event loop (_NET_WM_PING): true once it has answered, and so has
     // read every event sent to it before, keys included.

@@ -1,0 +1,53 @@
+// The Folder Edit exchange and folders dropped on the window: the two ways a slot gets a new path by hand.
+#include "Browser.h"
+
+#include "PathRules.h"
+#include "TextRules.h"
+
+namespace {
+
+// A slot path read back from the dialog keeps at most this many code units.
+constexpr int kSlotPathKeep = 259;
+
+} // namespace
+
+void Browser::SpeedButtonFolderClick() {
+    FillFolderDialog();
+    if (!m_dialogs || !m_dialogs->runFolderEdit(m_folderEdit))
+        return;
+    ReadFolderDialog();
+    SwitchFolder(m_folderEdit.selectedSlot());
+    saveSettings();
+}
+
+void Browser::FillFolderDialog() {
+    m_folderEdit.fill(m_state.FolderTable.mid(1, Limits::kSlotCount), m_state.CurFolderNo);
+}
+
+void Browser::ReadFolderDialog() {
+    for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
+        const QString value = m_folderEdit.value(slot);
+        if (value.size() <= kSlotPathKeep) {
+            m_state.FolderTable[slot] = value;
+        } else {
+            m_state.FolderTable[slot] = TextRules::leftCut(value, kSlotPathKeep);
+            m_log.append(QString::number(value.size()));
+        }
+    }
+}
+
+void Browser::HandleDropFiles(const QString& droppedItem) {
+    // The name alone decides: an item without extension is taken for a folder, any other for a file.
+    const QString folder = PathRules::folderOfDroppedItem(droppedItem);
+    if (PathRules::extensionOf(droppedItem).isEmpty()) {
+        m_log.append(QStringLiteral("Drop folder : ") + droppedItem);
+    } else {
+        m_log.append(QStringLiteral("Drop file : ") + droppedItem + QStringLiteral("-> ") + folder);
+        m_log.append(folder);
+    }
+    m_state.CurFolder = folder;
+    m_state.FolderTable[m_state.CurFolderNo] = folder;
+    ScanFolder(folder);
+    FillGrid();
+    setFolderCaptions(m_state.CurFolderNo);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QMetaObject>
+
+#include <array>
+
+class FolderEditState;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class SpeedButton;
+
+// The Folder Edit dialog: the ten folder slots as a key/value list in large type, the selected row's path
+// always open for typing, a marker beside the row that a dropped folder or file fills, and a button that
+// takes back every change. It draws a FolderEditState and passes keys, clicks and drops on to it. One
+// instance serves the whole run.
+class TOKRightDlg : public QDialog {
+    Q_OBJECT
+  public:
+    enum Result { OK = 1, Cancel = 2 };
+
+    explicit TOKRightDlg(QWidget* parent = nullptr);
+
+    // Shows the filled state and waits; true only for OK. The state keeps the edits and the selected slot
+    // however the dialog closes.
+    bool run(FolderEditState& state);
+
+    // The controls, by their design names, for whoever needs to find them.
+    QTableWidget* ValueListEditor1 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* Button1 = nullptr;
+    std::array<SpeedButton*, 10> SpeedButtons{};
+
+    // The editor that lies over the selected row's value: it is where typing goes.
+    QLineEdit* valueEditor() const { return m_editor; }
+
+  public slots:
+    void done(int result) override;
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void createList();
+    void createButtons();
+    void createMarkers();
+    void attach(FolderEditState& state);
+    void detach();
+    void showValues(int slot);
+    void showSelection();
+    void moveSelection(int step);
+    void leaveCell();
+    bool listKeyPressed(int key);
+    void FormActivate();
+    void FormResize();
+    void Button1Click();
+
+    FolderEditState* m_state = nullptr;
+    QList<QMetaObject::Connection> m_stateConnections;
+    QLineEdit* m_editor = nullptr;
+};

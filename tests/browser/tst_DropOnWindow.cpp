@@ -1,0 +1,90 @@
+#include "BrowserFixture.h"
+
+#include <QtTest>
+
+// Slot 2 lists 20 files with entry 15 selected; slots 3 and 4 hold other folders.
+class DropFixture : public BrowserFixture {
+  public:
+    DropFixture() {
+        fillSlot(2, 20);
+        fillSlot(3, 5);
+        tree.folder("slot3/My.Videos");
+        tree.file("slot3/My.Videos/a.mp4");
+        writeIni("[Log]\ncur_folder_no=2\ncur_file_no=15\ncur_folder=" + slotPath(2).toUtf8() +
+                 "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
+        browser.FormCreate(environment());
+        startLog = int(browser.log().lines().size());
+    }
+    QStringList reported() const { return browser.log().lines().mid(startLog); }
+    int startLog = 0;
+};
+
+class TestDropOnWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void pointsTheSlotAtTheDroppedFolder_data() {
+        QTest::addColumn<QString>("item");      // relative to the tree
+        QTest::addColumn<QString>("folder");    // relative to the tree
+        QTest::addColumn<QStringList>("lines"); // with %1 for the tree's path
+        QTest::newRow("a folder") << "slot3"
+                                  << "slot3" << QStringList{"Drop folder : %1/slot3"};
+        QTest::newRow("a file stands for its folder")
+            << "slot3/e002.mp4"
+            << "slot3" << QStringList{"Drop file : %1/slot3/e002.mp4-> %1/slot3", "%1/slot3"};
+        QTest::newRow("a folder with a dot counts as a file")
+            << "slot3/My.Videos"
+            << "slot3" << QStringList{"Drop file : %1/slot3/My.Videos-> %1/slot3", "%1/slot3"};
+        QTest::newRow("a file without extension counts as a folder")
+            << "slot4/README"
+            << "slot4/README" << QStringList{"Drop folder : %1/slot4/README"};
+        QTest::newRow("an item that no longer exists")
+            << "gone/clip.mp4"
+            << "gone" << QStringList{"Drop file : %1/gone/clip.mp4-> %1/gone", "%1/gone"};
+    }
+    void pointsTheSlotAtTheDroppedFolder() {
+        QFETCH(QString, item);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, lines);
+        DropFixture f;
+        f.tree.file("slot4/README");
+        const auto inTree = [&](const QString& relative) { return f.tree.path() + u'/' + relative; };
+        f.browser.HandleDropFiles(inTree(item));
+        for (QString& line : lines)
+            line = line.arg(f.tree.path());
+        QCOMPARE(f.reported(), lines);
+        const MainState& s = f.browser.state();
+        QCOMPARE(s.CurFolder, inTree(folder));
+        QCOMPARE(s.FolderTable[2], inTree(folder));
+        QCOMPARE(f.browser.folderLabelCaption(), inTree(folder));
+        QCOMPARE(f.browser.folderButtonCaption(), "  2");
+        // What was selected stays selected, also where the new folder has no entry there.
+        QCOMPARE(s.CurFolderNo, 2);
+        QCOMPARE(s.CurFileNo, 15);
+        QCOMPARE(f.browser.grid().row(), 14);
+        QCOMPARE(s.FolderFileNo[3], 3);
+        QCOMPARE(s.FolderTable[3], f.slotPath(3));
+        QCOMPARE(f.browser.grid().cell(1, 0), s.FileCount > 0 ? s.FileList.first() : " ");
+    }
+
+    void theRootIsKeptWhole() {
+        DropFixture f;
+        f.browser.HandleDropFiles("/clip.mp4");
+        QCOMPARE(f.reported(), (QStringList{"Drop file : /clip.mp4-> /", "/"}));
+        QCOMPARE(f.browser.state().CurFolder, "/");
+        QVERIFY(f.browser.state().FileCount > 0);
+    }
+
+    void theDroppedFolderIsSavedAndRestored() {
+        DropFixture f;
+        f.browser.HandleDropFiles(f.slotPath(3));
+        f.browser.FormDestroy();
+        BrowserFixture again;
+        again.writeIni(f.iniBytes());
+        again.browser.FormCreate(again.environment());
+        QCOMPARE(again.browser.state().FolderTable[2], f.slotPath(3));
+        QCOMPARE(again.browser.state().CurFolder, f.slotPath(3));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDropOnWindow)
+#include "tst_DropOnWindow.moc"

@@ -1,3 +1,4 @@
+#include "FullHdScreen.h"
 #include "dialogs/OKCANCL2.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/SpeedButton.h"
@@ -365,25 +366,6 @@ class TestOKCANCL2 : public QObject {
     }
 };
 
-// The offscreen platform's own screen is 800 pixels wide, narrower than the dialog, and it pushes a window
-// that starts left of the screen back into it. A Full HD screen, the dialog's home, shows where it really
-// goes.
-int main(int argc, char** argv) {
-    QTemporaryDir configDir;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        const QString path = configDir.filePath("offscreen.json");
-        QFile config(path);
-        if (!config.open(QIODevice::WriteOnly) ||
-            config.write(
-                R"({"screens": [{"name": "FullHD", "x": 0, "y": 0, "width": 1920, "height": 1080}]})") < 0)
-            qFatal("cannot write %s", qPrintable(path));
-        config.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    TestOKCANCL2 test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SELVORA_FULL_HD_TEST_MAIN(TestOKCANCL2)
 
 #include "tst_OKCANCL2.moc"

@@ -1,3 +1,4 @@
+#include "FullHdScreen.h"
 #include "browser/FolderEditState.h"
 #include "dialogs/UnitFolderEdit.h"
 #include "mainwindow/Pictures.h"
@@ -613,25 +614,6 @@ class TestUnitFolderEdit : public QObject {
     }
 };
 
-// The offscreen platform's own screen is 800 pixels wide, narrower than the dialog, and it pushes a window
-// that starts left of the screen back into it. A Full HD screen, the dialog's home, shows where it really
-// goes.
-int main(int argc, char** argv) {
-    QTemporaryDir configDir;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        const QString path = configDir.filePath("offscreen.json");
-        QFile config(path);
-        if (!config.open(QIODevice::WriteOnly) ||
-            config.write(
-                R"({"screens": [{"name": "FullHD", "x": 0, "y": 0, "width": 1920, "height": 1080}]})") < 0)
-            qFatal("cannot write %s", qPrintable(path));
-        config.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    TestUnitFolderEdit test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SELVORA_FULL_HD_TEST_MAIN(TestUnitFolderEdit)
 
 #include "tst_UnitFolderEdit.moc"

@@ -36,7 +36,6 @@ class Browser : public QObject {
     LogView& log() { return m_log; }
     const LogView& log() const { return m_log; }
     const EntryGrid& grid() const { return m_grid; }
-    FolderEditState& folderEdit() { return m_folderEdit; }
 
     // Captions of the folder-number button, the folder label and the entry number.
     const QString& folderButtonCaption() const { return m_folderButtonCaption; }

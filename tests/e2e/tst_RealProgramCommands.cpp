@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -391,6 +393,33 @@ class TestRealProgramCommands : public QObject {
         const QList<QByteArrayList> expectedOpen = {
             {QFile::encodeName(fixture.tree.filePath(QString::fromUtf8(opened)))}};
         QCOMPARE(fixture.recorder.invocations(), expectedOpen);
+    }
+
+    // The session ends while the question is open: the program still ends cleanly and saves, and the file
+    // that was asked about stays.
+    void terminationWhileAsking_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void terminationWhileAsking() {
+        QFETCH(int, signalNumber);
+        constexpr int target = 3;
+        Fixture fixture(2, entryOfMedia(target));
+        if (QTest::currentTestFailed()) return;
+        auto run = fixture.program.start(*m_screen);
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({QStringLiteral("Down"), QStringLiteral("Delete")}),
+                 run->diagnostics().constData());
+        QVERIFY2(run->waitForOtherWindow(kDeleteDialogTitle), run->diagnostics().constData());
+        QVERIFY(run->sendSignal(signalNumber));
+        QVERIFY2(run->waitForExit(), run->diagnostics().constData());
+        QVERIFY2(run->exitedWith(0), run->diagnostics().constData());
+        QVERIFY(
+            QFileInfo::exists(fixture.tree.filePath(QString::fromUtf8("slot2/" + mediaName(target + 1)))));
+        QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_file_no")),
+                 QString::number(entryOfMedia(target) + 1));
+        verifyHandWrittenLinesKept(fixture.program);
     }
 
     // Only files are deleted: on "..", a folder or a row without entry the keys ask nothing and remove

@@ -78,11 +78,6 @@ void DeleteConfirmation::closeRequested() {
     finish(Result::Cancel);
 }
 
-QPoint DeleteConfirmation::centredOn(const QRect& screen, const QSize& outerSize) {
-    return screen.topLeft() +
-           QPoint((screen.width() - outerSize.width()) / 2, (screen.height() - outerSize.height()) / 2);
-}
-
 void DeleteConfirmation::moveFocus(int step) {
     const int count = int(kTabOrder.size());
     int index = 0;

@@ -3,8 +3,6 @@
 #include "VirtualKeys.h"
 
 #include <QObject>
-#include <QPoint>
-#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -48,10 +46,6 @@ class DeleteConfirmation : public QObject {
     void press(Button button);
     // The window's close box: the same as going back.
     void closeRequested();
-
-    // The outer window's position that centres it on the screen; a window larger than the screen overlaps
-    // it evenly on both sides.
-    static QPoint centredOn(const QRect& screen, const QSize& outerSize);
 
   signals:
     void captionsChanged();

@@ -1,16 +1,14 @@
 #include "OKCANCL2.h"
 
+#include "DialogPlacement.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/KeyTranslation.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/SpeedButton.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 
 namespace {
 
@@ -174,10 +172,7 @@ void TOKRightDlg2::resizeEvent(QResizeEvent* event) {
 
 void TOKRightDlg2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The frame is asked of the window itself: the widget learns of it only after this first show.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(DeleteConfirmation::centredOn(screen->geometry(), size().grownBy(frame)));
+    centreOnPrimaryScreen(*this);
 }
 
 // The layout is drawn for one client size; the dialog keeps it whatever the window system asks.

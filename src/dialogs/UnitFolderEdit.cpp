@@ -1,5 +1,6 @@
 #include "UnitFolderEdit.h"
 
+#include "DialogPlacement.h"
 #include "browser/FolderEditState.h"
 #include "mainwindow/DroppedItem.h"
 #include "mainwindow/Fonts.h"
@@ -7,15 +8,11 @@
 #include "mainwindow/SpeedButton.h"
 
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QTableWidget>
-#include <QWindow>
 
 namespace {
 
@@ -317,11 +314,7 @@ void TOKRightDlg::resizeEvent(QResizeEvent* event) {
 
 void TOKRightDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The frame is asked of the window itself: the widget learns of it only after this first show.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), screen->geometry())
-                 .topLeft());
+    centreOnPrimaryScreen(*this);
     FormActivate();
 }
 

@@ -1,4 +1,5 @@
 #include "browser/DeleteConfirmation.h"
+#include "browser/ScreenPlacement.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -225,7 +226,7 @@ class TestDeleteConfirmation : public QObject {
         QFETCH(QRect, screen);
         QFETCH(QSize, outer);
         QFETCH(QPoint, expected);
-        QCOMPARE(DeleteConfirmation::centredOn(screen, outer), expected);
+        QCOMPARE(ScreenPlacement::centredOn(screen, outer), expected);
     }
 };
 

@@ -41,6 +41,7 @@ bool Browser::FormCreate(const StartupEnvironment& environment) {
         m_grid.setCell(0, r, QStringLiteral("  ") + number(r + 1));
     s.ExePath = environment.exePath;
     s.IniPath = PathRules::withExtension(s.ExePath, QStringLiteral(".ini"));
+    if (!mustEnd) RemoveUnfinishedSaves(s);
     const QSize window = kClientSize + environment.frame;
     s.StartPosX = -1;
     s.StartPosY = -1;
@@ -73,7 +74,9 @@ bool Browser::FormCreate(const StartupEnvironment& environment) {
     return mustEnd;
 }
 
-void Browser::FormDestroy() { saveSettings(); }
+void Browser::FormDestroy() {
+    saveSettings();
+}
 
 void Browser::saveSettings() {
     SaveSettings(m_state, m_windowPosition ? m_windowPosition() : startPosition(), m_log);

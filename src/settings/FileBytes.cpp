@@ -1,12 +1,15 @@
 #include "FileBytes.h"
 
+#include <QByteArrayList>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace FileBytes {
 
@@ -27,10 +30,22 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// The folder that holds the target's entry, and the entry's name.
+std::pair<QByteArray, QByteArray> splitAtFolder(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    if (slash < 0) return {QByteArray("."), target};
+    return {target.left(slash > 0 ? slash : 1), target.mid(slash + 1)};
+}
+
+// Hidden, and named after the target, so that a leftover says whose it is.
+QByteArray tempNamePrefix(const QByteArray& targetName) {
+    return '.' + targetName + ".tmp-";
+}
+
 // The rename is only durable once the folder's entry is on disk. The new file is already in place when this
 // runs, so a failure here is not a failed save.
 void syncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -85,9 +100,8 @@ bool replaceAtomically(const QString& path, const QByteArray& bytes) {
         return false;
     }
 
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    const QByteArray tempPrefix = folder + '.' + target.mid(slash + 1) + ".tmp-";
+    const auto [folder, targetName] = splitAtFolder(target);
+    const QByteArray tempPrefix = target.chopped(targetName.size()) + tempNamePrefix(targetName);
 
     // The temporary file starts private when it will take an existing file's mode, so that a restrictive
     // mode is never preceded by a looser one.
@@ -108,8 +122,37 @@ bool replaceAtomically(const QString& path, const QByteArray& bytes) {
         ::unlink(temp.constData());
         return false;
     }
-    syncFolder(slash < 0 ? QByteArray() : target.left(slash > 0 ? slash : 1));
+    syncFolder(folder);
     return true;
+}
+
+void removeLeftoverTemporaries(const QString& path) {
+    const QByteArray target = QFile::encodeName(path);
+    if (target.isEmpty()) return;
+    const auto [folder, targetName] = splitAtFolder(target);
+    const QByteArray prefix = tempNamePrefix(targetName);
+
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return;
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return;
+    }
+    // Collected first: POSIX leaves open what a listing returns once entries go while it runs.
+    QByteArrayList leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() > prefix.size() && name.startsWith(prefix)) leftovers.append(name);
+    }
+    for (const QByteArray& name : leftovers) {
+        // Judged by the entry itself, never by where a link leads; unlinkat removes a link that replaced the
+        // file in the meantime, not its target, and refuses a folder.
+        struct stat st {};
+        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(folderFd, name.constData(), 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace FileBytes

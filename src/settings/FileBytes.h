@@ -17,4 +17,9 @@ ReadResult readRegularFile(const QString& path, QByteArray& out);
 // under the umask, an existing one keeps its mode. Refuses a target whose owner write bit is clear.
 bool replaceAtomically(const QString& path, const QByteArray& bytes);
 
+// Removes the temporary files that replacements of path left behind when their process died before the
+// rename: regular files with the temporary name only, never a link, a folder or what a link leads to. Only
+// for a caller that knows no other process is replacing path right now.
+void removeLeftoverTemporaries(const QString& path);
+
 } // namespace FileBytes

@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "FileBytes.h"
 #include "IniFile.h"
 #include "browser/LogView.h"
 #include "browser/MainState.h"
@@ -114,6 +115,10 @@ bool LoadSettings(MainState& state, LogView& log) {
         log.append(QStringLiteral("Loading error : ") + path);
     }
     return true;
+}
+
+void RemoveUnfinishedSaves(const MainState& state) {
+    FileBytes::removeLeftoverTemporaries(state.IniPath);
 }
 
 void SaveSettings(const MainState& state, QPoint windowPos, LogView& log) {

@@ -140,19 +140,13 @@ class Fixture {
 };
 
 // Closes the program as a window manager does and expects the clean end that writes the settings.
-void closeCleanly(RunningProgram& run) {
-    QVERIFY2(run.requestClose(), run.diagnostics().constData());
-    QVERIFY2(run.waitForExit(), run.diagnostics().constData());
-    QVERIFY2(run.exitedWith(0), run.diagnostics().constData());
-}
-
 // One start of the program: the input, then the close.
 void runWith(Fixture& fixture, const XvfbSession& screen, const QStringList& input) {
     auto run = fixture.program.start(screen);
     QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
     QByteArray why;
     QVERIFY2(drive(*run, input, &why), why.constData());
-    closeCleanly(*run);
+    QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
 }
 
 void verifyHandWrittenLinesKept(const ProgramUnderTest& program) {
@@ -377,7 +371,7 @@ class TestRealProgramCommands : public QObject {
         }
         QTRY_VERIFY2_WITH_TIMEOUT(!run->x().isShown(dialog), "the dialog is still shown", kDialogGoneMs);
         QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
-        closeCleanly(*run);
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
         if (QTest::currentTestFailed()) return;
 
         QByteArrayList expectedEntries = {"Concerts", kQuotedName};
@@ -453,7 +447,7 @@ class TestRealProgramCommands : public QObject {
         QCOMPARE(titles, QStringList{QStringLiteral("Selvora")});
         // Still answering keys: no hidden modal loop swallows them.
         QVERIFY2(run->pressKeys({QStringLiteral("Down")}), run->diagnostics().constData());
-        closeCleanly(*run);
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
         if (QTest::currentTestFailed()) return;
 
         QCOMPARE(fixture.tree.entries(), before);

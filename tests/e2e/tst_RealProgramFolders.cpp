@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -83,12 +84,6 @@ class Fixture {
     TempTree tree;
     ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
 };
-
-void closeCleanly(RunningProgram& run) {
-    QVERIFY2(run.requestClose(), run.diagnostics().constData());
-    QVERIFY2(run.waitForExit(), run.diagnostics().constData());
-    QVERIFY2(run.exitedWith(0), run.diagnostics().constData());
-}
 
 QByteArray fileUri(const QString& path) {
     return QUrl::fromLocalFile(path).toEncoded();
@@ -168,12 +163,46 @@ class TestRealProgramFolders : public QObject {
         }
         QCOMPARE(run->shownWindows(), QList<XClient::WindowId>{run->window()});
 
-        closeCleanly(*run);
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
         if (QTest::currentTestFailed()) return;
         QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_folder_no")), QString::number(expectedSlot));
         QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_folder")), expectedFolder(expectedSlot));
         for (int slot = 1; slot <= 10; ++slot)
             QCOMPARE(fixture.iniValue(kSetting, QStringLiteral("folder%1").arg(slot)), expectedFolder(slot));
+    }
+
+    // The session ends the program while the dialog is open: it shuts down as on any close and saves what the
+    // window holds, but what was typed into the dialog was never taken over.
+    void terminationDuringFolderEdit_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void terminationDuringFolderEdit() {
+        QFETCH(int, signalNumber);
+        Fixture fixture;
+        if (QTest::currentTestFailed()) return;
+        QStringList typing;
+        QVERIFY(keysFor(fixture.path(QStringLiteral("Chosen")), &typing));
+
+        auto run = fixture.program.start(*m_screen);
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        // Down moves to the slot's file, which only the save at the end can record.
+        QVERIFY2(run->pressKeys({QStringLiteral("Down"), QStringLiteral("0")}),
+                 run->diagnostics().constData());
+        const XClient::WindowId dialog = run->waitForOtherWindow(kFolderEditTitle);
+        QVERIFY2(dialog, run->diagnostics().constData());
+        QVERIFY2(run->pressKeysIn(dialog, typing), run->diagnostics().constData());
+        QVERIFY2(run->sendSignal(signalNumber), run->diagnostics().constData());
+        QVERIFY2(run->waitForExit(), run->diagnostics().constData());
+        QVERIFY2(run->exitedWith(0), run->diagnostics().constData());
+
+        QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("2"));
+        QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_folder_no")), QString::number(kStartSlot));
+        QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_folder")), fixture.slotFolder(kStartSlot));
+        for (int slot = 1; slot <= 10; ++slot)
+            QCOMPARE(fixture.iniValue(kSetting, QStringLiteral("folder%1").arg(slot)),
+                     fixture.slotFolder(slot));
     }
 
     // A drop from another client onto the main window: the current slot points at the folder dropped, or at
@@ -222,7 +251,7 @@ class TestRealProgramFolders : public QObject {
             QCOMPARE(outcome, XdndSource::Outcome::Refused);
         }
         QVERIFY2(run->roundTrip(), run->diagnostics().constData());
-        closeCleanly(*run);
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
         if (QTest::currentTestFailed()) return;
 
         const QString folder = accepted ? fixture.path(expectedFolder) : fixture.slotFolder(kStartSlot);

@@ -95,6 +95,11 @@ QByteArray ProgramUnderTest::iniBytes() const {
     return file.readAll();
 }
 
+QStringList ProgramUnderTest::saveTemporaries() const {
+    const QString pattern = QLatin1Char('.') + QFileInfo(iniPath()).fileName() + QStringLiteral(".tmp-*");
+    return QDir(folder()).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 QProcessEnvironment ProgramUnderTest::environment(const QString& display) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Nothing of the caller's desktop may leak in: its display, its session services, its theme choice.
@@ -269,6 +274,13 @@ bool RunningProgram::sendSignal(int signalNumber) {
         return false;
     }
     return ::kill(pid_t(m_pid), signalNumber) == 0;
+}
+
+bool RunningProgram::closeCleanly() {
+    if (!requestClose() || !waitForExit()) return false;
+    if (exitedWith(0)) return true;
+    m_error = QStringLiteral("the close did not end the program normally");
+    return false;
 }
 
 bool RunningProgram::waitForExit(int timeoutMs) {

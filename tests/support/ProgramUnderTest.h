@@ -41,6 +41,9 @@ class ProgramUnderTest {
     QByteArray iniBytes() const;
     // The settings file as the program's own reader sees it.
     IniFile ini() const { return IniFile(iniBytes()); }
+    // Names beside the settings file that look like the temporary file of a save of it (hidden, named after
+    // it, then ".tmp-"), whatever kind of entry they are.
+    QStringList saveTemporaries() const;
 
     // Takes the private environment as prepared for a start and gives the one the copy gets, for a test that
     // puts the program into a world of its own making: a desktop whose opener records what it is given, say.
@@ -107,6 +110,8 @@ class RunningProgram {
     // Closes the main window the way a window manager does on a click of the close box.
     bool requestClose();
     bool sendSignal(int signalNumber);
+    // Closes the main window as a window manager does and waits for the program to return 0 from main.
+    bool closeCleanly();
 
     // Waits for the process to end by itself, watching meanwhile for any window it shows.
     bool waitForExit(int timeoutMs = kExitTimeoutMs);

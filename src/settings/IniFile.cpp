@@ -147,8 +147,12 @@ QByteArray IniFile::newLineEnding() const {
 }
 
 void IniFile::insertLine(qsizetype at, const QByteArray& bytes) {
-    const QByteArray eol = newLineEnding();
+    QByteArray eol = newLineEnding();
     if (at > 0 && m_lines.at(at - 1).eol.isEmpty()) m_lines[at - 1].eol = eol;
+    // A lone CR right before an empty line ended by LF would read back as one CR LF, and the user's empty
+    // line would be gone.
+    if (eol == "\r" && at < m_lines.size() && m_lines.at(at).bytes.isEmpty() && m_lines.at(at).eol == "\n")
+        eol = QByteArrayLiteral("\r\n");
     m_lines.insert(at, parseLine(bytes, eol));
 }
 

@@ -219,6 +219,10 @@ void TestIniFile::write_data() {
     QTest::newRow("mixed endings of other lines kept") << QByteArray("[Log]\r\nk=old\nx=1\r") << "Log"
                                                        << "k"
                                                        << "new" << QByteArray("[Log]\r\nk=new\nx=1\r");
+    QTest::newRow("CR file: empty LF line after a new key kept")
+        << QByteArray("x\r[Log]\na=1\n\n[Setting]\n") << "Log"
+        << "k"
+        << "v" << QByteArray("x\r[Log]\na=1\nk=v\r\n\n[Setting]\n");
     QTest::newRow("duplicate key: first replaced") << QByteArray("[Log]\nk=1\nk=2\n[log]\nk=3\n") << "Log"
                                                    << "k"
                                                    << "v" << QByteArray("[Log]\nk=v\nk=2\n[log]\nk=3\n");

@@ -4,16 +4,15 @@
 // The folders are the ones bench_scan makes under folder-base (default /tmp/selvora-bench).
 
 #include "BareFolderRead.h"
+#include "RealWindow.h"
 #include "mainwindow/EntryGridView.h"
 #include "mainwindow/SelvoraMain.h"
-#include "platform/UserFolders.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,18 +55,12 @@ class FirstPaint : public QObject {
 
 int runReal(const QString& folder) {
     QTemporaryDir home;
-    QFile ini(home.filePath(QStringLiteral("selvora.ini")));
-    if (!ini.open(QIODevice::WriteOnly)) return 1;
-    ini.write("[Log]\ncur_folder_no=2\ncur_folder=" + folder.toUtf8() +
-              "\n[Setting]\nfolder2=" + folder.toUtf8() + "\n");
-    ini.close();
-    StartupEnvironment environment;
-    environment.screen = QGuiApplication::primaryScreen()->geometry().size();
-    environment.exePath = home.filePath(QStringLiteral("selvora"));
-    environment.defaultFolders = UserFolders::defaultSlots();
-    TSelvoraM window(environment);
-    FirstPaint firstPaint(window.StringGrid1);
-    window.show();
+    const std::unique_ptr<TSelvoraM> window =
+        startRealWindow(home, "[Log]\ncur_folder_no=2\ncur_folder=" + folder.toUtf8() +
+                                  "\n[Setting]\nfolder2=" + folder.toUtf8() + "\n");
+    if (!window) return 1;
+    FirstPaint firstPaint(window->StringGrid1);
+    window->show();
     return QApplication::exec();
 }
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev)
-run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file)
+run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth)
 test=(xvfb libx11-dev libxtst-dev dbus-daemon dbus-bin libglib2.0-bin ir-keytable)
 fuzz=(clang libclang-rt-14-dev)
 

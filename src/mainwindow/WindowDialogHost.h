@@ -6,8 +6,8 @@ class QWidget;
 class TOKRightDlg;
 class TOKRightDlg2;
 
-// Answers the browser's questions with the real modal dialogs, over the window that asks. The dialogs are
-// made once, with the window as their parent, and live as long as it does.
+// Answers the browser's questions with the real modal dialogs, over the window that asks. Each dialog is made
+// once, the first time it is needed, with the window as its parent, and lives as long as the window does.
 class WindowDialogHost : public DialogHost {
   public:
     explicit WindowDialogHost(QWidget* window);
@@ -15,10 +15,11 @@ class WindowDialogHost : public DialogHost {
     bool confirmDelete(const QString& folder, const QString& name) override;
     bool runFolderEdit(FolderEditState& state) override;
 
-    TOKRightDlg2& deleteDialog() { return *m_deleteDialog; }
-    TOKRightDlg& folderEditDialog() { return *m_folderEditDialog; }
+    TOKRightDlg2& deleteDialog();
+    TOKRightDlg& folderEditDialog();
 
   private:
-    TOKRightDlg2* m_deleteDialog;
-    TOKRightDlg* m_folderEditDialog;
+    QWidget* m_window;
+    TOKRightDlg2* m_deleteDialog = nullptr;
+    TOKRightDlg* m_folderEditDialog = nullptr;
 };

@@ -1,0 +1,20 @@
+#include "RealWindow.h"
+
+#include "mainwindow/SelvoraMain.h"
+#include "platform/UserFolders.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+
+std::unique_ptr<TSelvoraM> startRealWindow(const QTemporaryDir& home, const QByteArray& settings) {
+    QFile ini(home.filePath(QStringLiteral("selvora.ini")));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(settings) != settings.size()) return nullptr;
+    ini.close();
+    StartupEnvironment environment;
+    environment.screen = QGuiApplication::primaryScreen()->geometry().size();
+    environment.exePath = home.filePath(QStringLiteral("selvora"));
+    environment.defaultFolders = UserFolders::defaultSlots();
+    return std::make_unique<TSelvoraM>(environment);
+}

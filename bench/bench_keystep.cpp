@@ -1,0 +1,392 @@
+// What one key step of the real window costs on a real X display: the key delivered to the list, the frame
+// painted and drawn by the X server. Each key is timed against the floor of painting and flushing one frame
+// of a bare window of the same size, and its repainted list rows are counted against the rows whose content
+// changed. Usage: bench_keystep [--steps=N]  (needs an X display: run it under Xvfb)
+
+#include "PaintRecorder.h"
+#include "RealWindow.h"
+#include "mainwindow/EntryGridView.h"
+#include "mainwindow/SelvoraMain.h"
+#include "mainwindow/SpeedButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;
+
+struct Key {
+    Qt::Key code;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+};
+
+struct Step {
+    const char* name;
+    std::vector<Key> keys; // used in turn, one per step
+    bool stopsAtLastRow;   // nothing changes there, so the list goes back to its first row first
+};
+
+const std::vector<Step> kSteps = {
+    {"Down", {{Qt::Key_Down, Qt::NoModifier, ""}}, true},
+    {"PageDown", {{Qt::Key_PageDown, Qt::NoModifier, ""}}, true},
+    {"#", {{Qt::Key_NumberSign, Qt::ShiftModifier, "#"}}, false},
+    {"slot 2/1", {{Qt::Key_2, Qt::NoModifier, "2"}, {Qt::Key_1, Qt::NoModifier, "1"}}, false},
+};
+
+// Ten folders that each list a full grid (the scan adds ".."), with names of their own so that switching
+// between two of them changes every name shown.
+QStringList makeSlotFolders(const QTemporaryDir& root) {
+    QStringList folders;
+    for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
+        const QString folder = root.filePath(QStringLiteral("slot %1").arg(slot));
+        if (!QDir().mkpath(folder)) return {};
+        for (int file = 1; file < Limits::kGridRows; ++file) {
+            QFile entry(
+                QStringLiteral("%1/Slot %2 clip %3.mp4").arg(folder).arg(slot).arg(file, 3, 10, QChar(u'0')));
+            if (!entry.open(QIODevice::WriteOnly)) return {};
+        }
+        folders.append(folder);
+    }
+    return folders;
+}
+
+QByteArray settingsFor(const QStringList& folders) {
+    QByteArray settings =
+        "[Log]\ncur_file_no=1\ncur_folder_no=1\ncur_folder=" + folders.first().toUtf8() + "\n[Setting]\n";
+    for (int slot = 1; slot <= folders.size(); ++slot)
+        settings += "folder" + QByteArray::number(slot) + "=" + folders.at(slot - 1).toUtf8() + "\n";
+    return settings;
+}
+
+// The X server has carried out every request made so far once it answers one more.
+void waitForXServer() {
+    xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void sendKey(QWidget* target, const Key& key) {
+    const QString text = QString::fromLatin1(key.text);
+    QKeyEvent press(QEvent::KeyPress, key.code, key.modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key.code, key.modifiers, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The paint and its flush run in one event, so the frame has left the program once that event has returned.
+bool processUntilPainted(const PaintRecorder& recorder, int paintsBefore, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (recorder.targetPaints() == paintsBefore) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// Lets the window finish whatever its showing set off (exposures, late layout) before anything is timed.
+void settle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200)
+        QCoreApplication::processEvents();
+    waitForXServer();
+}
+
+// What each row on the screen shows: its two cells and whether it is the selected one.
+QStringList shownRows(const EntryGrid& grid, int screenRows) {
+    QStringList shown;
+    for (int i = 0; i < screenRows; ++i) {
+        const int row = grid.topRow() + i;
+        shown.append(grid.cell(0, row) + u'\t' + grid.cell(1, row) +
+                     (row == grid.row() ? QStringLiteral("\t*") : QString()));
+    }
+    return shown;
+}
+
+// How the repainted list rows of one step compare with the rows that show something else after it.
+struct RowCount {
+    int repainted = 0;
+    int changed = 0;
+    bool excess = false; // a row was repainted that still shows what it showed
+    bool stale = false;  // a row shows something else but was not repainted
+};
+
+RowCount countRows(const QRegion& painted, const QList<QRect>& screenRows, const QStringList& before,
+                   const QStringList& after) {
+    RowCount count;
+    for (qsizetype i = 0; i < screenRows.size(); ++i) {
+        const bool repainted = painted.intersects(screenRows.at(i));
+        const bool changed = before.at(i) != after.at(i);
+        count.repainted += repainted;
+        count.changed += changed;
+        count.excess |= repainted && !changed;
+        count.stale |= changed && !repainted;
+    }
+    return count;
+}
+
+template <typename T> double mean(const std::vector<T>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
+double percentile99(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[std::size_t(std::ceil(0.99 * double(values.size()))) - 1];
+}
+
+// The wall time of one step and the processor time this program spent in it; the rest is waiting, for the X
+// server or, on a busy machine, for the processor.
+class StepClock {
+  public:
+    StepClock() : m_processorStart(processorMs()) { m_wall.start(); }
+    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
+    double processorMsSpent() const { return processorMs() - m_processorStart; }
+
+  private:
+    static double processorMs() {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
+    QElapsedTimer m_wall;
+    double m_processorStart;
+};
+
+struct Times {
+    std::vector<double> wall;
+    std::vector<double> processor;
+
+    void add(const StepClock& clock) {
+        wall.push_back(clock.wallMs());
+        processor.push_back(clock.processorMsSpent());
+    }
+};
+
+// One frame of a bare window the size of the main one, painted and flushed at once by repaint().
+bool measureFloor(int frames, Times& times) {
+    QWidget bare;
+    bare.setFixedSize(Browser::kClientSize);
+    PaintRecorder recorder(&bare, &bare);
+    bare.show();
+    if (!processUntilPainted(recorder, 0, 5000)) return false;
+    settle();
+    for (int frame = 0; frame < frames; ++frame) {
+        const int paintsBefore = recorder.targetPaints();
+        const StepClock clock;
+        bare.repaint();
+        if (recorder.targetPaints() == paintsBefore) return false;
+        waitForXServer();
+        times.add(clock);
+    }
+    return true;
+}
+
+struct Figures {
+    Times times;
+    std::vector<int> repainted;
+    std::vector<int> changed;
+    int excess = 0; // steps that repainted a row that still shows what it showed
+    int stale = 0;  // steps that left a row unpainted that shows something else now
+    int late = 0;   // steps with a paint after their frame was counted as done
+    QMap<QString, int> otherPaints;
+};
+
+class KeyBench {
+  public:
+    KeyBench(TSelvoraM& window, PaintRecorder& recorder)
+        : m_window(window), m_grid(window.browser().grid()), m_recorder(recorder) {
+        for (int i = 0; m_grid.topRow() + i < EntryGrid::kRows; ++i) {
+            const QRect row = window.StringGrid1->rowRect(m_grid.topRow() + i) & window.StringGrid1->rect();
+            if (row.isEmpty()) break;
+            m_screenRows.append(row);
+        }
+    }
+
+    int screenRows() const { return int(m_screenRows.size()); }
+
+    bool run(const Step& step, int steps, Figures& figures) {
+        if (!untimedKey({Qt::Key_Home, Qt::NoModifier, ""})) return false;
+        for (int i = 0; i < steps; ++i) {
+            if (step.stopsAtLastRow && m_grid.row() == EntryGrid::kRows - 1 &&
+                !untimedKey({Qt::Key_Home, Qt::NoModifier, ""}))
+                return false;
+            const QStringList before = shownRows(m_grid, screenRows());
+            m_recorder.clear();
+            const StepClock clock;
+            sendKey(m_window.StringGrid1, step.keys[std::size_t(i) % step.keys.size()]);
+            if (!processUntilPainted(m_recorder, 0, 1000)) return false;
+            waitForXServer();
+            figures.times.add(clock);
+            const int paintsCounted = m_recorder.targetPaints();
+            QCoreApplication::processEvents();
+            figures.late += m_recorder.targetPaints() != paintsCounted;
+            const RowCount rows = countRows(m_recorder.regionOverTarget(), m_screenRows, before,
+                                            shownRows(m_grid, screenRows()));
+            figures.repainted.push_back(rows.repainted);
+            figures.changed.push_back(rows.changed);
+            figures.excess += rows.excess;
+            figures.stale += rows.stale;
+            for (auto other = m_recorder.otherPaints().begin(); other != m_recorder.otherPaints().end();
+                 ++other)
+                figures.otherPaints[other.key()] += other.value();
+        }
+        return true;
+    }
+
+  private:
+    bool untimedKey(const Key& key) {
+        const QStringList before = shownRows(m_grid, screenRows());
+        m_recorder.clear();
+        sendKey(m_window.StringGrid1, key);
+        if (before != shownRows(m_grid, screenRows()) && !processUntilPainted(m_recorder, 0, 1000))
+            return false;
+        waitForXServer();
+        return true;
+    }
+
+    TSelvoraM& m_window;
+    const EntryGrid& m_grid;
+    PaintRecorder& m_recorder;
+    QList<QRect> m_screenRows;
+};
+
+// The machine's load over the last minute, which the waiting part of every figure depends on.
+QByteArray loadAverage() {
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    return loadavg.open(QIODevice::ReadOnly) ? loadavg.readAll().split(' ').first() : QByteArray("unknown");
+}
+
+// The controls by their design names, so that the figures say which of them painted.
+void nameControls(TSelvoraM& window) {
+    const std::pair<QWidget*, const char*> controls[] = {
+        {window.StringGrid1, "StringGrid1"},
+        {window.SpeedButtonCurNum, "SpeedButtonCurNum"},
+        {window.SpeedButton_PageUp, "SpeedButton_PageUp"},
+        {window.SpeedButton_PageDown, "SpeedButton_PageDown"},
+        {window.SpeedButtonFolder, "SpeedButtonFolder"},
+        {window.SpeedButton_FolderRvs, "SpeedButton_FolderRvs"},
+        {window.SpeedButton_FolderFwd, "SpeedButton_FolderFwd"},
+        {window.Label_CurFolder, "Label_CurFolder"},
+        {window.Label1, "Label1"},
+        {window.SpeedButton1, "SpeedButton1"},
+        {window.LabelCurNum, "LabelCurNum"},
+        {window.Memo1, "Memo1"},
+        {&window, "TSelvoraM"},
+    };
+    for (const auto& [control, name] : controls)
+        control->setObjectName(QString::fromLatin1(name));
+}
+
+// The fewest, the most and the mean rows of one step.
+QByteArray rowFigures(const std::vector<int>& rows) {
+    const auto [fewest, most] = std::minmax_element(rows.begin(), rows.end());
+    return QByteArray::number(*fewest) + '/' + QByteArray::number(*most) + '/' +
+           QByteArray::number(mean(rows), 'f', 2);
+}
+
+void print(const Step& step, const Figures& figures, double floorMs) {
+    const std::vector<double>& wall = figures.times.wall;
+    const double meanMs = mean(wall);
+    const double p99Ms = percentile99(wall);
+    const double maxMs = *std::max_element(wall.begin(), wall.end());
+    const bool met = p99Ms < kFrameMs && figures.excess == 0 && figures.stale == 0 && figures.late == 0;
+    std::printf("%-9s %8.3f %8.3f %8.3f %8.3f %8.3f %6.2f %6s %14s %14s %6d %6s\n", step.name, meanMs, p99Ms,
+                maxMs, mean(figures.times.processor), floorMs, meanMs / floorMs,
+                p99Ms < kFrameMs ? "yes" : "no", rowFigures(figures.repainted).data(),
+                rowFigures(figures.changed).data(), figures.excess, met ? "met" : "MISSED");
+    std::printf("          also painted, per step:");
+    const double steps = double(wall.size());
+    for (auto other = figures.otherPaints.begin(); other != figures.otherPaints.end(); ++other)
+        std::printf(" %s %.2f", qPrintable(other.key()), other.value() / steps);
+    std::printf(figures.otherPaints.isEmpty() ? " nothing\n" : "\n");
+    if (figures.stale > 0) std::printf("          %d steps left a changed row unpainted\n", figures.stale);
+    if (figures.late > 0)
+        std::printf("          %d steps painted again after their frame was counted\n", figures.late);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The figures are about a real X display; another platform would measure something else.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    int steps = 1000;
+    for (int i = 1; i < argc; ++i)
+        if (const QByteArray arg(argv[i]); arg.startsWith("--steps="))
+            steps = std::max(1, arg.mid(8).toInt());
+
+    Times floor;
+    if (!measureFloor(steps, floor)) {
+        std::fprintf(stderr, "the bare window did not paint\n");
+        return 1;
+    }
+    const double floorMs = mean(floor.wall);
+
+    const QTemporaryDir root;
+    const QStringList folders = makeSlotFolders(root);
+    const QTemporaryDir home;
+    const std::unique_ptr<TSelvoraM> window =
+        folders.isEmpty() ? nullptr : startRealWindow(home, settingsFor(folders));
+    if (!window) {
+        std::fprintf(stderr, "cannot make the folders or the settings file under %s\n",
+                     qPrintable(QDir::tempPath()));
+        return 1;
+    }
+    nameControls(*window);
+    PaintRecorder recorder(window.get(), window->StringGrid1);
+    window->show();
+    if (!processUntilPainted(recorder, 0, 5000)) {
+        std::fprintf(stderr, "the window did not paint\n");
+        return 1;
+    }
+    settle();
+    if (window->browser().state().FileCount != Limits::kGridRows) {
+        std::fprintf(stderr, "the folder lists %d entries, not %d\n", window->browser().state().FileCount,
+                     Limits::kGridRows);
+        return 1;
+    }
+    KeyBench bench(*window, recorder);
+    std::printf(
+        "one step: the key delivered to the list, then the frame painted and drawn by the X server; %d "
+        "steps each\n"
+        "floor: one frame of a bare %dx%d window, repaint() and flush: %.3f ms (cpu %.3f ms), mean of %d "
+        "frames\n"
+        "cpu: this program's processor time per step; the rest is waiting for the X server or for a "
+        "busy processor (load average %s)\n"
+        "rows: of the %d list rows in view, fewest/most/mean per step that were repainted, and that "
+        "show something else after the step; excess: steps that repainted a row that did not change\n",
+        steps, Browser::kClientSize.width(), Browser::kClientSize.height(), floorMs, mean(floor.processor),
+        steps, loadAverage().constData(), bench.screenRows());
+    std::printf("%-9s %8s %8s %8s %8s %8s %6s %6s %14s %14s %6s %6s\n", "step", "mean ms", "p99 ms", "max ms",
+                "cpu ms", "floor ms", "ratio", "<16.7", "repainted rows", "changed rows", "excess", "goal");
+    for (const Step& step : kSteps) {
+        Figures figures;
+        if (!bench.run(step, steps, figures)) {
+            std::fprintf(stderr, "%s: the list did not paint\n", step.name);
+            return 1;
+        }
+        print(step, figures, floorMs);
+    }
+    return 0;
+}

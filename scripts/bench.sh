@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the release programs and prints every benchmark's figures, each beside the floor it is measured
+# against in the same run: the folder scan, the start to the first frame, and the key steps of the window.
+#   scripts/bench.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELVORA_TESTS=OFF >/dev/null
+cmake --build build-rel --target bench_scan bench_startup bench_keystep
+
+# A display of its own, the size of the screen the window is laid out for. Xvfb tells its display number
+# through -displayfd once it accepts clients; xvfb-run would need xauth as well.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n1 "$display_file")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+echo
+echo "== Folder scan, against a bare getdents64 loop over the same folder"
+build-rel/bench_scan
+echo
+echo "== Start to the first painted frame, against a bare window of the same size plus the bare read"
+build-rel/bench_startup
+echo
+echo "== Key steps of the window"
+build-rel/bench_keystep

@@ -1,6 +1,8 @@
+#include "browser/DesktopMediaKeys.h"
 #include "mainwindow/SelvoraMain.h"
 #include "platform/ExecutablePath.h"
 #include "platform/InstanceLock.h"
+#include "platform/SessionBusMediaKeys.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UserFolders.h"
 
@@ -23,6 +25,9 @@ int main(int argc, char* argv[]) {
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
+    DesktopMediaKeys mediaKeys(window.browser());
+    QObject::connect(&window, &TSelvoraM::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
+    const SessionBusMediaKeys sessionBus(mediaKeys);
     window.show();
     return application.exec();
 }

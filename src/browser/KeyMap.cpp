@@ -29,6 +29,9 @@ constexpr std::array kKeys = {
     KeyRow{VirtualKey::MediaNext, Command::NextFolder},
     KeyRow{VirtualKey::MediaPrevious, Command::PreviousFolder},
     KeyRow{VirtualKey::Delete, Command::DeleteAny},
+    // A remote's "#" button: no key an X server carries types "#" without Shift, so the remote's keymap sends
+    // Insert, which nothing else here uses and no desktop takes for itself.
+    KeyRow{VirtualKey::Insert, Command::ToggleTopBottom},
 };
 
 } // namespace

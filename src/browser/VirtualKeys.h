@@ -14,6 +14,7 @@ enum class VirtualKey : int {
     Up = 0x26,
     Right = 0x27,
     Down = 0x28,
+    Insert = 0x2D,
     Delete = 0x2E,
     MediaNext = 0xB0,
     MediaPrevious = 0xB1,

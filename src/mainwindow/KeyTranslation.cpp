@@ -20,6 +20,8 @@ VirtualKey virtualKeyOf(int qtKey) {
         return VirtualKey::Right;
     case Qt::Key_Down:
         return VirtualKey::Down;
+    case Qt::Key_Insert:
+        return VirtualKey::Insert;
     case Qt::Key_Delete:
         return VirtualKey::Delete;
     case Qt::Key_MediaNext:

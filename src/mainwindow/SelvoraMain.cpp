@@ -130,19 +130,22 @@ void TSelvoraM::showIndicator(int glyphNo) {
     SpeedButtonCurNum->setPicture(Pictures::indicator(glyphNo));
 }
 
+void TSelvoraM::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) emit activeChanged(isActiveWindow());
+}
+
 void TSelvoraM::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
 }
 
 void TSelvoraM::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedItem(event->mimeData()))
-        event->acceptProposedAction();
+    if (droppedItem(event->mimeData())) event->acceptProposedAction();
 }
 
 void TSelvoraM::dragMoveEvent(QDragMoveEvent* event) {
-    if (droppedItem(event->mimeData()))
-        event->acceptProposedAction();
+    if (droppedItem(event->mimeData())) event->acceptProposedAction();
 }
 
 void TSelvoraM::dropEvent(QDropEvent* event) {

@@ -38,7 +38,12 @@ class TSelvoraM : public QWidget {
     QLabel* LabelCurNum = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
+  signals:
+    // The window became the active one, or stopped being it (another program's window, or a dialog of ours).
+    void activeChanged(bool active);
+
   protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -63,6 +63,7 @@ class TestKeyCommands : public QObject {
         QTest::newRow("media next") << QChar() << K::MediaNext << int(C::NextFolder) << 0;
         QTest::newRow("media previous") << QChar() << K::MediaPrevious << int(C::PreviousFolder) << 0;
         QTest::newRow("delete") << QChar() << K::Delete << int(C::DeleteAny) << 0;
+        QTest::newRow("insert, the remote's #") << QChar() << K::Insert << int(C::ToggleTopBottom) << 0;
         QTest::newRow("up has no command") << QChar() << K::Up << int(C::None) << 0;
     }
     void tables() {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Browser;
+
+// The media keys that a desktop keeps for itself and hands on over the session bus, to a media player of its
+// choice or to whoever grabbed them through the settings daemon. Selvora offers itself for them only while
+// its window is the active one: a music player in the background keeps its keys the rest of the time. What
+// arrives runs the same commands as the media keys pressed in the window.
+class DesktopMediaKeys : public QObject {
+    Q_OBJECT
+  public:
+    // The name Selvora grabs the settings daemon's keys under; its signal names the application a key is for.
+    static const QString kApplication;
+    // The line the log view shows once when no session bus can be reached.
+    static const QString kNoSessionBusLine;
+
+    explicit DesktopMediaKeys(Browser& browser, QObject* parent = nullptr);
+
+    // True while Selvora stands as a media player on the bus and holds the settings daemon's keys.
+    bool isOffered() const { return m_windowActive; }
+    // The playback status a player reports: "Playing" while offered, which is what the desktops look for
+    // when they pick a player for the keys.
+    QString playbackStatus() const;
+
+    void setWindowActive(bool active);
+
+    // A media player's Next and Previous, called by the desktop.
+    void next();
+    void previous();
+    // The settings daemon's signal for a grabbed key: the application it is meant for and the key's name
+    // ("Next", "Previous", "Play", ...).
+    void legacyKeyPressed(const QString& application, const QString& key);
+
+    void reportNoSessionBus();
+
+  signals:
+    void offerChanged(bool offered);
+
+  private:
+    void step(bool forward);
+
+    Browser& m_browser;
+    bool m_windowActive = false;
+    bool m_noBusReported = false;
+};

@@ -1,0 +1,20 @@
+#include "MprisAdaptors.h"
+
+#include "browser/DesktopMediaKeys.h"
+
+MprisRootAdaptor::MprisRootAdaptor(QObject* object) : QDBusAbstractAdaptor(object) {}
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* object, DesktopMediaKeys& keys)
+    : QDBusAbstractAdaptor(object), m_keys(keys) {}
+
+QString MprisPlayerAdaptor::playbackStatus() const {
+    return m_keys.playbackStatus();
+}
+
+void MprisPlayerAdaptor::Next() {
+    m_keys.next();
+}
+
+void MprisPlayerAdaptor::Previous() {
+    m_keys.previous();
+}

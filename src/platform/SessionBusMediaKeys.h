@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class DesktopMediaKeys;
+class LegacyMediaKeys;
+class MprisService;
+
+// Puts Selvora on the session bus for the media keys that the desktop keeps for itself: as an MPRIS player
+// and as a grabber of the settings daemon's keys. Without a bus the program runs as before, with the keys
+// that reach its window, and the log view says so once.
+class SessionBusMediaKeys {
+  public:
+    explicit SessionBusMediaKeys(DesktopMediaKeys& keys);
+    ~SessionBusMediaKeys();
+    SessionBusMediaKeys(const SessionBusMediaKeys&) = delete;
+    SessionBusMediaKeys& operator=(const SessionBusMediaKeys&) = delete;
+
+  private:
+    std::unique_ptr<MprisService> m_mpris;
+    std::unique_ptr<LegacyMediaKeys> m_legacy;
+};

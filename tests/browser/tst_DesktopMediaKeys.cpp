@@ -1,0 +1,167 @@
+#include "BrowserFixture.h"
+#include "browser/DesktopMediaKeys.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(VirtualKey)
+
+namespace {
+
+// What reaches Selvora over the bus: a player's call ("next", "previous") or the settings daemon's signal
+// ("legacy <application> <key>").
+void deliver(DesktopMediaKeys& keys, const QString& input) {
+    const QStringList words = input.split(QLatin1Char(' '));
+    if (words[0] == QLatin1String("next"))
+        keys.next();
+    else if (words[0] == QLatin1String("previous"))
+        keys.previous();
+    else
+        keys.legacyKeyPressed(words.value(1), words.value(2));
+}
+
+} // namespace
+
+// Starts on a given slot; slots 2 and 3 hold files so that each remembers an entry of its own.
+class MediaKeyFixture : public BrowserFixture {
+  public:
+    explicit MediaKeyFixture(int slot) {
+        fillSlot(2, 20);
+        fillSlot(3, 20);
+        writeIni("[Log]\ncur_folder_no=" + QByteArray::number(slot) +
+                 "\ncur_folder=" + slotPath(slot).toUtf8() + "\nfolder3_no=7\n");
+        browser.FormCreate(environment());
+    }
+    DesktopMediaKeys keys{browser};
+};
+
+class TestDesktopMediaKeys : public QObject {
+    Q_OBJECT
+  private slots:
+    // Next and Previous, from a player's call or from the daemon's signal, step the slot while the window is
+    // active, stop at the ends as the keys do, and do nothing otherwise.
+    void stepsOnlyWhileActive_data() {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("startSlot");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("expectedSlot");
+        const QString next = QStringLiteral("next");
+        const QString previous = QStringLiteral("previous");
+        const QString legacyNext = QStringLiteral("legacy selvora Next");
+        const QString legacyPrevious = QStringLiteral("legacy selvora Previous");
+        QTest::newRow("active, Next") << true << 2 << next << 3;
+        QTest::newRow("active, Previous") << true << 2 << previous << 1;
+        QTest::newRow("active, Next at slot 10") << true << 10 << next << 10;
+        QTest::newRow("active, Previous at slot 1") << true << 1 << previous << 1;
+        QTest::newRow("active, Next at slot 1") << true << 1 << next << 2;
+        QTest::newRow("active, Previous at slot 10") << true << 10 << previous << 9;
+        QTest::newRow("active, daemon's Next") << true << 2 << legacyNext << 3;
+        QTest::newRow("active, daemon's Previous") << true << 2 << legacyPrevious << 1;
+        QTest::newRow("active, daemon's Next at slot 10") << true << 10 << legacyNext << 10;
+        QTest::newRow("active, daemon's Previous at slot 1") << true << 1 << legacyPrevious << 1;
+        QTest::newRow("inactive, Next") << false << 2 << next << 2;
+        QTest::newRow("inactive, Previous") << false << 2 << previous << 2;
+        QTest::newRow("inactive, Next at slot 1") << false << 1 << next << 1;
+        QTest::newRow("inactive, Previous at slot 10") << false << 10 << previous << 10;
+        QTest::newRow("inactive, daemon's Next") << false << 2 << legacyNext << 2;
+        QTest::newRow("inactive, daemon's Previous") << false << 2 << legacyPrevious << 2;
+        QTest::newRow("active, daemon's Next for another player")
+            << true << 2 << QStringLiteral("legacy rhythmbox Next") << 2;
+        QTest::newRow("active, daemon's Next for an application of another case")
+            << true << 2 << QStringLiteral("legacy Selvora Next") << 2;
+        QTest::newRow("active, daemon's Play") << true << 2 << QStringLiteral("legacy selvora Play") << 2;
+        QTest::newRow("active, daemon's Stop") << true << 2 << QStringLiteral("legacy selvora Stop") << 2;
+    }
+    void stepsOnlyWhileActive() {
+        QFETCH(bool, active);
+        QFETCH(int, startSlot);
+        QFETCH(QString, input);
+        QFETCH(int, expectedSlot);
+        MediaKeyFixture f(startSlot);
+        QCOMPARE(f.browser.state().CurFolderNo, startSlot);
+        f.keys.setWindowActive(active);
+        deliver(f.keys, input);
+        QCOMPARE(f.browser.state().CurFolderNo, expectedSlot);
+        QCOMPARE(f.browser.state().CurFolder, f.slotPath(expectedSlot));
+    }
+
+    // A call runs exactly what the media key in the window runs: the slot that is left keeps its entry, the
+    // slot that is reached brings back its own, the captions follow.
+    void runsTheMediaKeysCommand_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<VirtualKey>("key");
+        QTest::newRow("Next") << QStringLiteral("next") << VirtualKey::MediaNext;
+        QTest::newRow("daemon's Next") << QStringLiteral("legacy selvora Next") << VirtualKey::MediaNext;
+        QTest::newRow("Previous") << QStringLiteral("previous") << VirtualKey::MediaPrevious;
+        QTest::newRow("daemon's Previous")
+            << QStringLiteral("legacy selvora Previous") << VirtualKey::MediaPrevious;
+    }
+    void runsTheMediaKeysCommand() {
+        QFETCH(QString, input);
+        QFETCH(VirtualKey, key);
+        MediaKeyFixture byBus(2);
+        MediaKeyFixture byKey(2);
+        for (MediaKeyFixture* f : {&byBus, &byKey})
+            f->browser.grid().selectRow(11);
+        byBus.keys.setWindowActive(true);
+        deliver(byBus.keys, input);
+        byKey.browser.StringGrid1KeyDown(key, false);
+
+        const MainState& a = byBus.browser.state();
+        const MainState& b = byKey.browser.state();
+        QVERIFY(a.CurFolderNo != 2);
+        QCOMPARE(a.CurFolderNo, b.CurFolderNo);
+        QCOMPARE(QDir(byBus.tree.path()).relativeFilePath(a.CurFolder),
+                 QDir(byKey.tree.path()).relativeFilePath(b.CurFolder));
+        QCOMPARE(a.CurFileNo, b.CurFileNo);
+        QVERIFY(a.FolderFileNo == b.FolderFileNo);
+        QVERIFY(a.FolderTopRow == b.FolderTopRow);
+        QCOMPARE(a.FolderFileNo[2], 12);
+        QCOMPARE(byBus.browser.grid().row(), byKey.browser.grid().row());
+        QCOMPARE(byBus.browser.folderButtonCaption(), byKey.browser.folderButtonCaption());
+    }
+
+    // The offer follows the window: one signal per change, and the status the desktops read with it.
+    void offerFollowsTheWindow_data() {
+        QTest::addColumn<QList<bool>>("activations");
+        QTest::addColumn<QList<bool>>("expectedSignals");
+        QTest::addColumn<QString>("expectedStatus");
+        QTest::newRow("never active") << QList<bool>{} << QList<bool>{} << QStringLiteral("Stopped");
+        QTest::newRow("active") << QList<bool>{true} << QList<bool>{true} << QStringLiteral("Playing");
+        QTest::newRow("active, then not")
+            << QList<bool>{true, false} << QList<bool>{true, false} << QStringLiteral("Stopped");
+        QTest::newRow("active twice")
+            << QList<bool>{true, true} << QList<bool>{true} << QStringLiteral("Playing");
+        QTest::newRow("inactive at start")
+            << QList<bool>{false} << QList<bool>{} << QStringLiteral("Stopped");
+        QTest::newRow("back and forth") << QList<bool>{true, false, false, true}
+                                        << QList<bool>{true, false, true} << QStringLiteral("Playing");
+    }
+    void offerFollowsTheWindow() {
+        QFETCH(QList<bool>, activations);
+        QFETCH(QList<bool>, expectedSignals);
+        QFETCH(QString, expectedStatus);
+        MediaKeyFixture f(2);
+        QSignalSpy offers(&f.keys, &DesktopMediaKeys::offerChanged);
+        for (const bool active : activations)
+            f.keys.setWindowActive(active);
+        QList<bool> seen;
+        for (const QList<QVariant>& arguments : offers)
+            seen.append(arguments.at(0).toBool());
+        QCOMPARE(seen, expectedSignals);
+        QCOMPARE(f.keys.isOffered(), expectedStatus == QLatin1String("Playing"));
+        QCOMPARE(f.keys.playbackStatus(), expectedStatus);
+    }
+
+    void noSessionBusIsLoggedOnce() {
+        MediaKeyFixture f(2);
+        const qsizetype before = f.browser.log().lines().size();
+        f.keys.reportNoSessionBus();
+        f.keys.reportNoSessionBus();
+        QCOMPARE(f.browser.log().lines().size(), before + 1);
+        QCOMPARE(f.browser.log().lines().last(), DesktopMediaKeys::kNoSessionBusLine);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopMediaKeys)
+#include "tst_DesktopMediaKeys.moc"

@@ -1,4 +1,5 @@
 #include "FullHdScreen.h"
+#include "ScriptedModal.h"
 #include "dialogs/OKCANCL2.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/SpeedButton.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -21,21 +21,12 @@ struct Answer {
     int result = -1;
 };
 
-// Runs one modal question; the script acts on the dialog once it is up, as the person would. Should the
-// script fail to close it, a guard does, so that a broken case fails instead of hanging.
 bool runModal(TOKRightDlg2& dialog, const std::function<bool()>& question,
               const std::function<void(QWidget* modal)>& script) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
-    guard.start(10000);
-    QTimer::singleShot(0, &dialog, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QVERIFY(QTest::qWaitForWindowActive(modal));
-        script(modal);
-    });
-    return question();
+    bool answer = false;
+    runScriptedModal(
+        dialog, [&] { answer = question(); }, script);
+    return answer;
 }
 
 Answer ask(TOKRightDlg2& dialog, const QString& folder, const QString& name,

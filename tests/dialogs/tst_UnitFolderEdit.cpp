@@ -1,4 +1,5 @@
 #include "FullHdScreen.h"
+#include "ScriptedModal.h"
 #include "browser/FolderEditState.h"
 #include "dialogs/UnitFolderEdit.h"
 #include "mainwindow/Pictures.h"
@@ -13,7 +14,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -34,21 +34,11 @@ const QStringList kFilled = {
     "/home/ann/Documents",
 };
 
-// Runs the dialog modally over the state; the script acts once it is up, as the person would. Should the
-// script fail to close it, a guard does, so that a broken case fails instead of hanging.
 int runModal(TOKRightDlg& dialog, FolderEditState& state, const std::function<void(QWidget* modal)>& script,
              bool* accepted = nullptr) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
-    guard.start(10000);
-    QTimer::singleShot(0, &dialog, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QVERIFY(QTest::qWaitForWindowActive(modal));
-        script(modal);
-    });
-    const bool ok = dialog.run(state);
+    bool ok = false;
+    runScriptedModal(
+        dialog, [&] { ok = dialog.run(state); }, script);
     if (accepted) *accepted = ok;
     return dialog.result();
 }
@@ -595,20 +585,18 @@ class TestUnitFolderEdit : public QObject {
 
         FolderEditState state;
         state.fill(kFilled, 3);
-        QTimer::singleShot(0, dialog, [&] {
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
-            QCOMPARE(QApplication::activeModalWidget(), dialog);
+        bool accepted = false;
+        const auto runThroughHost = [&] { accepted = host.runFolderEdit(state); };
+        runScriptedModal(*dialog, runThroughHost, [&](QWidget* modal) {
+            QCOMPARE(modal, dialog);
             act(*dialog, "Down Type:/srv/four Return");
         });
-        QTimer guard;
-        QObject::connect(&guard, &QTimer::timeout, dialog, [dialog] { dialog->done(-1); });
-        guard.start(10000);
-        QVERIFY(host.runFolderEdit(state));
+        QVERIFY(accepted);
         QCOMPARE(state.selectedSlot(), 4);
         QCOMPARE(state.value(4), "/srv/four");
 
-        QTimer::singleShot(0, dialog, [&] { act(*dialog, "Escape"); });
-        QVERIFY(!host.runFolderEdit(state));
+        runScriptedModal(*dialog, runThroughHost, [&](QWidget*) { act(*dialog, "Escape"); });
+        QVERIFY(!accepted);
         QCOMPARE(dialog->result(), 2);
         QCOMPARE(window.findChildren<TOKRightDlg*>().size(), 1);
     }

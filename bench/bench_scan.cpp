@@ -3,6 +3,7 @@
 // The test folders are made once under `folder` (default /tmp/selvora-bench) and reused by later runs.
 
 #include "BareFolderRead.h"
+#include "Measures.h"
 #include "browser/MainState.h"
 #include "browser/ScanRules.h"
 #include "browser/TextRules.h"
@@ -115,28 +116,6 @@ template <typename F> double millisecondsOf(F&& run) {
     const auto start = std::chrono::steady_clock::now();
     run();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-long statusKilobytes(const char* field) {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    char line[256];
-    long value = -1;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            value = std::atol(line + length + 1);
-            break;
-        }
-    }
-    std::fclose(status);
-    return value;
 }
 
 // Peak resident growth of one scan, measured in a child so that no earlier scan of a large folder has grown

@@ -4,6 +4,7 @@
 // The folders are the ones bench_scan makes under folder-base (default /tmp/selvora-bench).
 
 #include "BareFolderRead.h"
+#include "Measures.h"
 #include "RealWindow.h"
 #include "mainwindow/EntryGridView.h"
 #include "mainwindow/SelvoraMain.h"
@@ -23,14 +24,6 @@
 
 namespace {
 
-long peakRssKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // Reports once the widget has been painted and the frame handed to the display, then ends the program.
 class FirstPaint : public QObject {
   public:
@@ -41,7 +34,7 @@ class FirstPaint : public QObject {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             QTimer::singleShot(0, [] {
-                std::printf("painted %ld\n", peakRssKilobytes());
+                std::printf("painted %ld\n", statusKilobytes("VmHWM"));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -90,11 +83,6 @@ Run measure(const QString& self, const QString& mode, const QString& folder) {
     child.waitForFinished(60000);
     if (!line.startsWith("painted ")) return {-1, -1};
     return {elapsed, line.mid(8).toLong()};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

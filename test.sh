@@ -24,9 +24,10 @@ export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 status=0
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --timeout 900 -j2 || status=$?
-if [ -n "$(ls -A "$reports")" ]; then
+# A process killed before it wrote anything leaves an empty file: that is no report.
+if [ -n "$(find "$reports" -type f -size +0)" ]; then
     echo "Sanitizer reports:" >&2
-    cat "$reports"/* >&2
+    find "$reports" -type f -size +0 -exec cat {} + >&2
     status=1
 fi
 exit $status

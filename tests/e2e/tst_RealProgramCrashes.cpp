@@ -60,6 +60,16 @@ class Fixture {
                  "\nfolder3=" + slotFolder(3).toUtf8() + "\n\n[Remote]\nlayout = living room\n";
         QVERIFY2(program.isReady(), qPrintable(program.errorText()));
         QVERIFY(program.writeIni(oldIni));
+        // Under AddressSanitizer the leak check runs at the very end of the shut-down these tests kill, and
+        // a check killed half-way reports that it could not stop the process's threads. Leaks of a normal
+        // end are looked for by every other test of the real program.
+        program.setEnvironmentAdjustment([](QProcessEnvironment environment) {
+            const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+            if (!options.isEmpty())
+                environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                   options + QStringLiteral(":detect_leaks=0"));
+            return environment;
+        });
     }
 
     QString slotFolder(int slot) const { return tree.filePath(slotName(slot)); }

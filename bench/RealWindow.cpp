@@ -1,6 +1,6 @@
 #include "RealWindow.h"
 
-#include "mainwindow/SelvoraMain.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/UserFolders.h"
 
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-std::unique_ptr<TSelvoraM> startRealWindow(const QTemporaryDir& home, const QByteArray& settings) {
+std::unique_ptr<MainWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings) {
     QFile ini(home.filePath(QStringLiteral("selvora.ini")));
     if (!ini.open(QIODevice::WriteOnly) || ini.write(settings) != settings.size()) return nullptr;
     ini.close();
@@ -16,5 +16,5 @@ std::unique_ptr<TSelvoraM> startRealWindow(const QTemporaryDir& home, const QByt
     environment.screen = QGuiApplication::primaryScreen()->geometry().size();
     environment.exePath = home.filePath(QStringLiteral("selvora"));
     environment.defaultFolders = UserFolders::defaultSlots();
-    return std::make_unique<TSelvoraM>(environment);
+    return std::make_unique<MainWindow>(environment);
 }

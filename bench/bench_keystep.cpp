@@ -6,8 +6,8 @@
 #include "PaintRecorder.h"
 #include "RealWindow.h"
 #include "mainwindow/EntryGridView.h"
-#include "mainwindow/SelvoraMain.h"
-#include "mainwindow/SpeedButton.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PictureButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -213,10 +213,10 @@ struct Figures {
 
 class KeyBench {
   public:
-    KeyBench(TSelvoraM& window, PaintRecorder& recorder)
+    KeyBench(MainWindow& window, PaintRecorder& recorder)
         : m_window(window), m_grid(window.browser().grid()), m_recorder(recorder) {
         for (int i = 0; m_grid.topRow() + i < EntryGrid::kRows; ++i) {
-            const QRect row = window.StringGrid1->rowRect(m_grid.topRow() + i) & window.StringGrid1->rect();
+            const QRect row = window.entryList->rowRect(m_grid.topRow() + i) & window.entryList->rect();
             if (row.isEmpty()) break;
             m_screenRows.append(row);
         }
@@ -233,7 +233,7 @@ class KeyBench {
             const QStringList before = shownRows(m_grid, screenRows());
             m_recorder.clear();
             const StepClock clock;
-            sendKey(m_window.StringGrid1, step.keys[std::size_t(i) % step.keys.size()]);
+            sendKey(m_window.entryList, step.keys[std::size_t(i) % step.keys.size()]);
             if (!processUntilPainted(m_recorder, 0, 1000)) return false;
             waitForXServer();
             figures.times.add(clock);
@@ -257,14 +257,14 @@ class KeyBench {
     bool untimedKey(const Key& key) {
         const QStringList before = shownRows(m_grid, screenRows());
         m_recorder.clear();
-        sendKey(m_window.StringGrid1, key);
+        sendKey(m_window.entryList, key);
         if (before != shownRows(m_grid, screenRows()) && !processUntilPainted(m_recorder, 0, 1000))
             return false;
         waitForXServer();
         return true;
     }
 
-    TSelvoraM& m_window;
+    MainWindow& m_window;
     const EntryGrid& m_grid;
     PaintRecorder& m_recorder;
     QList<QRect> m_screenRows;
@@ -277,21 +277,21 @@ QByteArray loadAverage() {
 }
 
 // The controls by their design names, so that the figures say which of them painted.
-void nameControls(TSelvoraM& window) {
+void nameControls(MainWindow& window) {
     const std::pair<QWidget*, const char*> controls[] = {
-        {window.StringGrid1, "StringGrid1"},
-        {window.SpeedButtonCurNum, "SpeedButtonCurNum"},
-        {window.SpeedButton_PageUp, "SpeedButton_PageUp"},
-        {window.SpeedButton_PageDown, "SpeedButton_PageDown"},
-        {window.SpeedButtonFolder, "SpeedButtonFolder"},
-        {window.SpeedButton_FolderRvs, "SpeedButton_FolderRvs"},
-        {window.SpeedButton_FolderFwd, "SpeedButton_FolderFwd"},
-        {window.Label_CurFolder, "Label_CurFolder"},
-        {window.Label1, "Label1"},
-        {window.SpeedButton1, "SpeedButton1"},
-        {window.LabelCurNum, "LabelCurNum"},
-        {window.Memo1, "Memo1"},
-        {&window, "TSelvoraM"},
+        {window.entryList, "entryList"},
+        {window.indicatorButton, "indicatorButton"},
+        {window.pageForwardButton, "pageForwardButton"},
+        {window.pageBackButton, "pageBackButton"},
+        {window.folderEditButton, "folderEditButton"},
+        {window.previousFolderButton, "previousFolderButton"},
+        {window.nextFolderButton, "nextFolderButton"},
+        {window.folderLabel, "folderLabel"},
+        {window.folderHeading, "folderHeading"},
+        {window.logButton, "logButton"},
+        {window.entryNumberLabel, "entryNumberLabel"},
+        {window.logView, "logView"},
+        {&window, "MainWindow"},
     };
     for (const auto& [control, name] : controls)
         control->setObjectName(QString::fromLatin1(name));
@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
     const QTemporaryDir root;
     const QStringList folders = makeSlotFolders(root);
     const QTemporaryDir home;
-    const std::unique_ptr<TSelvoraM> window =
+    const std::unique_ptr<MainWindow> window =
         folders.isEmpty() ? nullptr : startRealWindow(home, settingsFor(folders));
     if (!window) {
         std::fprintf(stderr, "cannot make the folders or the settings file under %s\n",
@@ -354,15 +354,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     nameControls(*window);
-    PaintRecorder recorder(window.get(), window->StringGrid1);
+    PaintRecorder recorder(window.get(), window->entryList);
     window->show();
     if (!processUntilPainted(recorder, 0, 5000)) {
         std::fprintf(stderr, "the window did not paint\n");
         return 1;
     }
     settle();
-    if (window->browser().state().FileCount != Limits::kGridRows) {
-        std::fprintf(stderr, "the folder lists %d entries, not %d\n", window->browser().state().FileCount,
+    if (window->browser().state().entryCount != Limits::kGridRows) {
+        std::fprintf(stderr, "the folder lists %d entries, not %d\n", window->browser().state().entryCount,
                      Limits::kGridRows);
         return 1;
     }

@@ -7,7 +7,7 @@
 #include "Measures.h"
 #include "RealWindow.h"
 #include "mainwindow/EntryGridView.h"
-#include "mainwindow/SelvoraMain.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,11 +48,11 @@ class FirstPaint : public QObject {
 
 int runReal(const QString& folder) {
     QTemporaryDir home;
-    const std::unique_ptr<TSelvoraM> window =
+    const std::unique_ptr<MainWindow> window =
         startRealWindow(home, "[Log]\ncur_folder_no=2\ncur_folder=" + folder.toUtf8() +
                                   "\n[Setting]\nfolder2=" + folder.toUtf8() + "\n");
     if (!window) return 1;
-    FirstPaint firstPaint(window->StringGrid1);
+    FirstPaint firstPaint(window->entryList);
     window->show();
     return QApplication::exec();
 }

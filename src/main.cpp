@@ -1,5 +1,5 @@
 #include "browser/DesktopMediaKeys.h"
-#include "mainwindow/SelvoraMain.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/ExecutablePath.h"
 #include "platform/InstanceLock.h"
 #include "platform/SessionBusMediaKeys.h"
@@ -19,14 +19,14 @@ int main(int argc, char* argv[]) {
     environment.defaultFolders = UserFolders::defaultSlots();
     environment.anotherCopyRunning = lock.anotherCopyRunning();
 
-    TSelvoraM window(environment);
+    MainWindow window(environment);
     if (window.mustEnd())
         return 0; // the first copy keeps running; this one has done its start-up and saves on the way out
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
     DesktopMediaKeys mediaKeys(window.browser());
-    QObject::connect(&window, &TSelvoraM::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
+    QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
     const SessionBusMediaKeys sessionBus(mediaKeys);
     window.show();
     return application.exec();

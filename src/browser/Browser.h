@@ -44,51 +44,52 @@ class Browser : public QObject {
 
     // Fills the state, reads the settings and lists the current folder. Returns true when this copy must end
     // right after start-up because another copy is running.
-    bool FormCreate(const StartupEnvironment& environment);
+    bool start(const StartupEnvironment& environment);
     // Where start-up placed the window (outer frame, screen pixels).
-    QPoint startPosition() const { return {m_state.StartPosX, m_state.StartPosY}; }
+    QPoint startPosition() const { return {m_state.startPosX, m_state.startPosY}; }
     // The end of the run: the settings are written.
-    void FormDestroy();
+    void saveOnExit();
 
-    void ScanFolder(const QString& path);
-    void FillGrid();
-    void SwitchFolder(int n);
-    void StepFolder(int delta);
+    void scanFolder(const QString& path);
+    void fillGrid();
+    void switchSlot(int n);
+    void stepSlot(int delta);
 
-    void UpdateIndicator(const QString& text);
+    void updateIndicator(const QString& text);
 
     // Input on the list: a key code runs its command and then the list's own navigation; a typed character
     // runs its command only.
-    void StringGrid1KeyDown(VirtualKey key, bool ctrl);
-    void StringGrid1KeyPress(QChar character);
+    void keyPressed(VirtualKey key, bool ctrl);
+    void characterTyped(QChar character);
     void run(KeyMap::Binding binding);
 
-    void SpeedButton_PageUpClick();
-    void SpeedButton_PageDownClick();
-    void SpeedButtonFolderClick();
-    void FillFolderDialog();
-    void ReadFolderDialog();
-    void ToggleTopBottom();
+    void pageForward();
+    void pageBack();
+    void editFolders();
+    void fillFolderEdit();
+    void takeFolderEdit();
+    void toggleFirstLast();
 
     // A folder or file dropped on the window points the current slot at the folder it stands for.
-    void HandleDropFiles(const QString& droppedItem);
+    void takeDroppedItem(const QString& droppedItem);
 
-    void OpenSelected();
-    void BuildSelectedPath();
-    void DeleteSelected();
+    void openSelected();
+    void buildSelectedPath();
+    void deleteSelected();
     // Whether the entry at path may be deleted; the entry found is kept so that the removal can make sure
     // it still removes that same entry.
-    bool IsDeletableFile(const QByteArray& path, FileRemover::Entry* found = nullptr);
+    bool isDeletable(const QByteArray& path, FileRemover::Entry* found = nullptr);
 
-    // The indicator picture's kind for a name cell: 0 no entry, 1 folder or "..", 3 file.
-    static int ClassifyNameCell(const QString& text);
+    // The indicator's kind for a name cell: a blank cell holds no entry, a name with a dot is taken for a
+    // file, any other name (".." included) for a folder.
+    static IndicatorKind indicatorKindOf(const QString& text);
 
   signals:
     void captionsChanged();
-    void indicatorChanged(int glyphNo);
+    void indicatorChanged(IndicatorKind kind);
 
   private:
-    void StringGrid1SelectCell(int row);
+    void selectionMoved(int row);
     void setFolderCaptions(int slot);
     void enterSlot(int n);
     void saveSettings();

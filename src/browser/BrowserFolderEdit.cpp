@@ -11,32 +11,32 @@ constexpr int kSlotPathKeep = 259;
 
 } // namespace
 
-void Browser::SpeedButtonFolderClick() {
-    FillFolderDialog();
+void Browser::editFolders() {
+    fillFolderEdit();
     if (!m_dialogs || !m_dialogs->runFolderEdit(m_folderEdit))
         return;
-    ReadFolderDialog();
-    SwitchFolder(m_folderEdit.selectedSlot());
+    takeFolderEdit();
+    switchSlot(m_folderEdit.selectedSlot());
     saveSettings();
 }
 
-void Browser::FillFolderDialog() {
-    m_folderEdit.fill(m_state.FolderTable.mid(1, Limits::kSlotCount), m_state.CurFolderNo);
+void Browser::fillFolderEdit() {
+    m_folderEdit.fill(m_state.slotFolders.mid(1, Limits::kSlotCount), m_state.currentSlot);
 }
 
-void Browser::ReadFolderDialog() {
+void Browser::takeFolderEdit() {
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
         const QString value = m_folderEdit.value(slot);
         if (value.size() <= kSlotPathKeep) {
-            m_state.FolderTable[slot] = value;
+            m_state.slotFolders[slot] = value;
         } else {
-            m_state.FolderTable[slot] = TextRules::leftCut(value, kSlotPathKeep);
+            m_state.slotFolders[slot] = TextRules::leftCut(value, kSlotPathKeep);
             m_log.append(QString::number(value.size()));
         }
     }
 }
 
-void Browser::HandleDropFiles(const QString& droppedItem) {
+void Browser::takeDroppedItem(const QString& droppedItem) {
     // The name alone decides: an item without extension is taken for a folder, any other for a file.
     const QString folder = PathRules::folderOfDroppedItem(droppedItem);
     if (PathRules::extensionOf(droppedItem).isEmpty()) {
@@ -45,9 +45,9 @@ void Browser::HandleDropFiles(const QString& droppedItem) {
         m_log.append(QStringLiteral("Drop file : ") + droppedItem + QStringLiteral("-> ") + folder);
         m_log.append(folder);
     }
-    m_state.CurFolder = folder;
-    m_state.FolderTable[m_state.CurFolderNo] = folder;
-    ScanFolder(folder);
-    FillGrid();
-    setFolderCaptions(m_state.CurFolderNo);
+    m_state.currentFolder = folder;
+    m_state.slotFolders[m_state.currentSlot] = folder;
+    scanFolder(folder);
+    fillGrid();
+    setFolderCaptions(m_state.currentSlot);
 }

@@ -17,21 +17,21 @@ QByteArray joinBytes(const QByteArray& folder, const QByteArray& name) {
 
 } // namespace
 
-void Browser::BuildSelectedPath() {
-    m_state.CurFilePath = PathRules::joinPath(m_state.CurFolder, m_state.CurFileName);
+void Browser::buildSelectedPath() {
+    m_state.selectedPath = PathRules::joinPath(m_state.currentFolder, m_state.selectedName);
 }
 
 QByteArray Browser::selectedEntryPath(int index) const {
-    return joinBytes(QFile::encodeName(m_state.CurFolder), m_state.FileListBytes.at(index));
+    return joinBytes(QFile::encodeName(m_state.currentFolder), m_state.entryNameBytes.at(index));
 }
 
-void Browser::OpenSelected() {
-    const int index = m_state.CurFileNo - 1;
+void Browser::openSelected() {
+    const int index = m_state.currentEntryNo - 1;
     const QString cellText = m_grid.cell(1, index);
-    m_state.CurFileName = TextRules::trimmed(cellText);
-    if (m_state.CurFileName.isEmpty() || index >= m_state.FileListBytes.size()) return;
-    BuildSelectedPath();
-    if (m_state.CurFileName == u"..") {
+    m_state.selectedName = TextRules::trimmed(cellText);
+    if (m_state.selectedName.isEmpty() || index >= m_state.entryNameBytes.size()) return;
+    buildSelectedPath();
+    if (m_state.selectedName == u"..") {
         goUp();
         return;
     }
@@ -44,41 +44,41 @@ void Browser::OpenSelected() {
         enterFolder(pathText);
         return;
     }
-    m_log.append(cellText + u' ' + QString::number(m_opener.open(path)));
+    m_log.append(cellText + u' ' + QString::number(int(m_opener.open(path))));
 }
 
 void Browser::goUp() {
-    const QString parent = PathRules::parentFolder(m_state.CurFolder);
+    const QString parent = PathRules::parentFolder(m_state.currentFolder);
     if (!parent.isEmpty()) enterFolder(parent);
 }
 
 void Browser::enterFolder(const QString& path) {
-    m_state.CurFolder = path;
-    m_state.FolderTable[m_state.CurFolderNo] = path;
-    m_state.CurFileNo = 1;
-    SwitchFolder(m_state.CurFolderNo);
+    m_state.currentFolder = path;
+    m_state.slotFolders[m_state.currentSlot] = path;
+    m_state.currentEntryNo = 1;
+    switchSlot(m_state.currentSlot);
     m_grid.selectRow(0);
     m_grid.setTopRow(0);
 }
 
-void Browser::DeleteSelected() {
-    const int index = m_state.CurFileNo - 1;
-    if (m_state.FileList.size() <= index || index < 0) return;
-    m_state.CurFileName = m_state.FileList.at(index);
-    BuildSelectedPath();
-    if (TextRules::trimmed(m_state.CurFileName).isEmpty()) return;
+void Browser::deleteSelected() {
+    const int index = m_state.currentEntryNo - 1;
+    if (m_state.entryNames.size() <= index || index < 0) return;
+    m_state.selectedName = m_state.entryNames.at(index);
+    buildSelectedPath();
+    if (TextRules::trimmed(m_state.selectedName).isEmpty()) return;
     const QByteArray path = selectedEntryPath(index);
     FileRemover::Entry entry;
-    if (!IsDeletableFile(path, &entry) || !m_dialogs) return;
-    if (!m_dialogs->confirmDelete(m_state.CurFolder, m_state.CurFileName)) return;
-    if (!m_remover.remove(path, entry)) m_log.append(QStringLiteral("Delet fail. : ") + m_state.CurFilePath);
-    ScanFolder(m_state.CurFolder);
-    FillGrid();
+    if (!isDeletable(path, &entry) || !m_dialogs) return;
+    if (!m_dialogs->confirmDelete(m_state.currentFolder, m_state.selectedName)) return;
+    if (!m_remover.remove(path, entry)) m_log.append(QStringLiteral("Delet fail. : ") + m_state.selectedPath);
+    scanFolder(m_state.currentFolder);
+    fillGrid();
     // The row now shows the entry that followed; the picture follows it too.
-    UpdateIndicator(m_grid.cell(1, m_grid.row()));
+    updateIndicator(m_grid.cell(1, m_grid.row()));
 }
 
-bool Browser::IsDeletableFile(const QByteArray& path, FileRemover::Entry* found) {
+bool Browser::isDeletable(const QByteArray& path, FileRemover::Entry* found) {
     using namespace FileAttributes;
     if (TextRules::trimmed(QFile::decodeName(path)).isEmpty()) return false;
     const std::optional<FileRemover::Entry> entry = m_remover.entryOf(path);
@@ -86,7 +86,7 @@ bool Browser::IsDeletableFile(const QByteArray& path, FileRemover::Entry* found)
     const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
     if (name == u"." || name == u"..") return false;
     if (entry->attributes & (kSystem | kReadOnly | kHidden | kVolumeLabel | kDirectory)) return false;
-    if (!ScanRules::extensionListed(name, TextRules::lowerCase(m_state.ViewFileExt))) return false;
+    if (!ScanRules::extensionListed(name, TextRules::lowerCase(m_state.viewFileExt))) return false;
     if (found) *found = *entry;
     return true;
 }

@@ -40,12 +40,8 @@ void DeleteConfirmation::prepare(const QString& folder, const QString& name) {
     setFocus(kTabOrder.front());
 }
 
-void DeleteConfirmation::OKBtnEnter() {
-    setFocus(Button::OK);
-}
-
-void DeleteConfirmation::CancelBtnEnter() {
-    setFocus(Button::Cancel);
+void DeleteConfirmation::focusReceived(Button button) {
+    setFocus(button);
 }
 
 bool DeleteConfirmation::keyPressed(VirtualKey key, bool shift) {

@@ -37,8 +37,7 @@ class DeleteConfirmation : public QObject {
     Result result() const { return m_result; }
 
     // A button received the focus, whatever moved it there.
-    void OKBtnEnter();
-    void CancelBtnEnter();
+    void focusReceived(Button button);
 
     // A key reached the dialog; false when the dialog has no use for it. Shift only turns Tab around.
     bool keyPressed(VirtualKey key, bool shift = false);

@@ -10,16 +10,16 @@ namespace KeyMap {
 
 enum class Command {
     None,
-    SwitchFolder, // argument: the slot
-    ToggleTopBottom,
-    FolderEdit,
+    SwitchSlot, // argument: the slot
+    ToggleFirstLast,
+    EditFolders,
     OpenSelected,   // only when the selected row holds an entry
     DeleteSelected, // the character form, only when the selected row holds an entry
     DeleteAny,      // the key form, which leaves the test to the delete itself
     PageBackKey,
     PageForwardKey,
-    NextFolder,
-    PreviousFolder,
+    NextSlot,
+    PreviousSlot,
 };
 
 struct Binding {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IndicatorKind.h"
+
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
@@ -20,25 +22,25 @@ inline const QString kDefaultViewFileExt =
 // The browser state the main window carries for the whole run. Slot-indexed arrays use 1..10; index 0 is
 // unused so that slot numbers read the same everywhere.
 struct MainState {
-    int CurFileNo = 1;
-    int CurFolderNo = 1;
-    QString CurFolder;
-    QString CurFileName;
-    QString CurFilePath;
-    QString ViewFileExt = kDefaultViewFileExt;
-    QString StartPosXLog;
-    QString StartPosYLog;
-    QStringList FileList;
-    // The names exactly as the file system holds them, parallel to FileList. A name that is not valid UTF-8
+    int currentEntryNo = 1;
+    int currentSlot = 1;
+    QString currentFolder;
+    QString selectedName;
+    QString selectedPath;
+    QString viewFileExt = kDefaultViewFileExt;
+    QString startPosXLog;
+    QString startPosYLog;
+    QStringList entryNames;
+    // The names exactly as the file system holds them, parallel to entryNames. A name that is not valid UTF-8
     // cannot make the round trip through QString, and acting on the decoded text could reach another file.
-    QByteArrayList FileListBytes;
-    QStringList FolderTable; // 11 items; item 0 is a filler that nothing reads
-    std::array<int, Limits::kSlotCount + 1> FolderFileNo{};
-    std::array<int, Limits::kSlotCount + 1> FolderTopRow{};
-    int FileCount = Limits::kGridRows;
-    QString ExePath;
-    QString IniPath;
-    int StartPosX = -1;
-    int StartPosY = -1;
-    int IndicatorGlyphNo = 0;
+    QByteArrayList entryNameBytes;
+    QStringList slotFolders; // 11 items; item 0 is a filler that nothing reads
+    std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
+    std::array<int, Limits::kSlotCount + 1> slotTopRow{};
+    int entryCount = Limits::kGridRows;
+    QString exePath;
+    QString iniPath;
+    int startPosX = -1;
+    int startPosY = -1;
+    IndicatorKind indicatorKind = IndicatorKind::NoEntry;
 };

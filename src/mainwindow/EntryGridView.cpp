@@ -71,8 +71,8 @@ void EntryGridView::paintEvent(QPaintEvent* event) {
 // One key stroke is a key code and, for most keys, a character as well; the character counts whatever
 // modifiers produced it, so "#" and "(" work with Shift on every layout.
 void EntryGridView::keyPressEvent(QKeyEvent* event) {
-    m_browser.StringGrid1KeyDown(virtualKeyOf(event->key()), event->modifiers() & Qt::ControlModifier);
-    if (!event->text().isEmpty()) m_browser.StringGrid1KeyPress(event->text().at(0));
+    m_browser.keyPressed(virtualKeyOf(event->key()), event->modifiers() & Qt::ControlModifier);
+    if (!event->text().isEmpty()) m_browser.characterTyped(event->text().at(0));
     event->accept();
 }
 
@@ -81,7 +81,7 @@ void EntryGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void EntryGridView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_browser.OpenSelected();
+    if (event->button() == Qt::LeftButton) m_browser.openSelected();
 }
 
 void EntryGridView::wheelEvent(QWheelEvent* event) {

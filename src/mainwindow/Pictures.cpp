@@ -84,7 +84,7 @@ void straightArrow(QPainter& painter, const QRectF& bounds, bool pointsRight) {
 
 } // namespace
 
-QPixmap indicator(int glyphNo) {
+QPixmap indicator(IndicatorKind kind) {
     return painted(149, 133, [&](QPainter& painter) {
         // The button shows the middle 89 rows of the picture, so the disc stays within them.
         const QRectF discBox(10, 24.5, 84, 84);
@@ -93,7 +93,7 @@ QPixmap indicator(int glyphNo) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawPolygon(QPolygonF({c + QPointF(-14, -23), c + QPointF(-14, 23), c + QPointF(25, 0)}));
-        const int arcs = glyphNo == 3 ? 3 : glyphNo == 1 ? 1 : 0;
+        const int arcs = kind == IndicatorKind::File ? 3 : kind == IndicatorKind::Folder ? 1 : 0;
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(kDiscBlue, 6, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < arcs; ++i) {
@@ -211,7 +211,7 @@ QPixmap dropLineLarge() {
 
 QIcon programIcon() {
     QIcon icon;
-    const QPixmap source = indicator(3);
+    const QPixmap source = indicator(IndicatorKind::File);
     for (const int size : {16, 32, 48, 64, 128})
         icon.addPixmap(source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return icon;

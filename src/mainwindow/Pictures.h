@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/IndicatorKind.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
@@ -8,8 +10,9 @@
 // background.
 namespace Pictures {
 
-// The current-entry indicator, 149 x 133: a play triangle in a blue disc with 0, 1 or 3 sound arcs.
-QPixmap indicator(int glyphNo);
+// The current-entry indicator, 149 x 133: a play triangle in a blue disc with no sound arc, one for a
+// folder or three for a file.
+QPixmap indicator(IndicatorKind kind);
 QPixmap pageForward();    // 48 x 49, curved arrow down and left in a blue disc
 QPixmap pageBack();       // 48 x 49, curved arrow up and right in a blue disc
 QPixmap folder();         // 55 x 49, a blue folder

@@ -1,18 +1,18 @@
 #include "WindowDialogHost.h"
 
-#include "dialogs/OKCANCL2.h"
-#include "dialogs/UnitFolderEdit.h"
+#include "dialogs/DeleteConfirmationDialog.h"
+#include "dialogs/FolderEditDialog.h"
 
 WindowDialogHost::WindowDialogHost(QWidget* window) : m_window(window) {}
 
 // Most runs show no dialog; making both with the window delayed its first frame for nothing.
-TOKRightDlg2& WindowDialogHost::deleteDialog() {
-    if (!m_deleteDialog) m_deleteDialog = new TOKRightDlg2(m_window);
+DeleteConfirmationDialog& WindowDialogHost::deleteDialog() {
+    if (!m_deleteDialog) m_deleteDialog = new DeleteConfirmationDialog(m_window);
     return *m_deleteDialog;
 }
 
-TOKRightDlg& WindowDialogHost::folderEditDialog() {
-    if (!m_folderEditDialog) m_folderEditDialog = new TOKRightDlg(m_window);
+FolderEditDialog& WindowDialogHost::folderEditDialog() {
+    if (!m_folderEditDialog) m_folderEditDialog = new FolderEditDialog(m_window);
     return *m_folderEditDialog;
 }
 

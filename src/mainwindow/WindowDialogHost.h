@@ -3,8 +3,8 @@
 #include "browser/DialogHost.h"
 
 class QWidget;
-class TOKRightDlg;
-class TOKRightDlg2;
+class FolderEditDialog;
+class DeleteConfirmationDialog;
 
 // Answers the browser's questions with the real modal dialogs, over the window that asks. Each dialog is made
 // once, the first time it is needed, with the window as its parent, and lives as long as the window does.
@@ -15,11 +15,11 @@ class WindowDialogHost : public DialogHost {
     bool confirmDelete(const QString& folder, const QString& name) override;
     bool runFolderEdit(FolderEditState& state) override;
 
-    TOKRightDlg2& deleteDialog();
-    TOKRightDlg& folderEditDialog();
+    DeleteConfirmationDialog& deleteDialog();
+    FolderEditDialog& folderEditDialog();
 
   private:
     QWidget* m_window;
-    TOKRightDlg2* m_deleteDialog = nullptr;
-    TOKRightDlg* m_folderEditDialog = nullptr;
+    DeleteConfirmationDialog* m_deleteDialog = nullptr;
+    FolderEditDialog* m_folderEditDialog = nullptr;
 };

@@ -160,17 +160,17 @@ int startDetached(const QByteArray& argument) {
 
 } // namespace
 
-int LinuxFileOpener::open(const QByteArray& path) {
+FileOpener::Result LinuxFileOpener::open(const QByteArray& path) {
     // A NUL would cut the path short and open whatever the shorter path names.
-    if (path.isEmpty() || path.contains('\0')) return kNotFound;
+    if (path.isEmpty() || path.contains('\0')) return Result::NotFound;
     // Following links: a link whose target is gone has nothing to open. A path we cannot even look at is not
     // there for the opener either, which runs as the same user.
     struct stat info;
-    if (::stat(path.constData(), &info) != 0) return kNotFound;
+    if (::stat(path.constData(), &info) != 0) return Result::NotFound;
     // xdg-open passes the path through the shell's echo, which reads backslash escapes and drops trailing
     // newlines, and takes a line that looks like "scheme:" for a URL: such a name could open another file.
-    if (path.contains('\\') || path.contains('\n')) return kNoOpener;
+    if (path.contains('\\') || path.contains('\n')) return Result::NoOpener;
     // xdg-open takes a leading "-" for an option and refuses it.
     const QByteArray argument = path.startsWith('-') ? QByteArray("./") + path : path;
-    return startDetached(argument) == 0 ? kStarted : kNoOpener;
+    return startDetached(argument) == 0 ? Result::Started : Result::NoOpener;
 }

@@ -8,7 +8,7 @@
 // would have to reap.
 class LinuxFileOpener : public FileOpener {
   public:
-    // kNotFound when nothing can be reached at `path` (a broken link included), kNoOpener when xdg-open
-    // cannot be started, kStarted as soon as it runs. What xdg-open and the application do next is theirs.
-    int open(const QByteArray& path) override;
+    // NotFound when nothing can be reached at `path` (a broken link included), NoOpener when xdg-open cannot
+    // be started, Started as soon as it runs. What xdg-open and the application do next is theirs.
+    Result open(const QByteArray& path) override;
 };

@@ -44,54 +44,54 @@ int startPosition(const QString& text, int limit) {
 
 void readKeys(const IniFile& ini, MainState& state) {
     const QString xText = ini.value(kLog, QStringLiteral("start_pos_x"), kNoData);
-    state.StartPosXLog = QStringLiteral("Ini: start_pos_x = ") + xText;
-    state.StartPosX = startPosition(xText, kStartPosXLimit);
+    state.startPosXLog = QStringLiteral("Ini: start_pos_x = ") + xText;
+    state.startPosX = startPosition(xText, kStartPosXLimit);
     const QString yText = ini.value(kLog, QStringLiteral("start_pos_y"), kNoData);
-    state.StartPosYLog = QStringLiteral("Ini: start_pos_y = ") + yText;
-    state.StartPosY = startPosition(yText, kStartPosYLimit);
+    state.startPosYLog = QStringLiteral("Ini: start_pos_y = ") + yText;
+    state.startPosY = startPosition(yText, kStartPosYLimit);
 
     int fileNo = readNumber(ini, QStringLiteral("cur_file_no"), 1, QStringLiteral("1"));
     if (fileNo < 1) fileNo = 1;
-    if (fileNo > state.FileCount) fileNo = state.FileCount;
-    state.CurFileNo = fileNo;
-    state.CurFolderNo = qBound(1, readNumber(ini, QStringLiteral("cur_folder_no"), 1, QStringLiteral("1")),
+    if (fileNo > state.entryCount) fileNo = state.entryCount;
+    state.currentEntryNo = fileNo;
+    state.currentSlot = qBound(1, readNumber(ini, QStringLiteral("cur_folder_no"), 1, QStringLiteral("1")),
                                Limits::kSlotCount);
 
-    state.CurFolder = ini.value(kLog, QStringLiteral("cur_folder"), state.CurFolder);
-    state.ViewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), state.ViewFileExt);
+    state.currentFolder = ini.value(kLog, QStringLiteral("cur_folder"), state.currentFolder);
+    state.viewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), state.viewFileExt);
 
     // A state that start-up did not fill must not make the slot loop index past the table's end.
-    while (state.FolderTable.size() <= Limits::kSlotCount)
-        state.FolderTable.append(QString());
+    while (state.slotFolders.size() <= Limits::kSlotCount)
+        state.slotFolders.append(QString());
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
-        QString folder = ini.value(kSetting, folderKey(slot), state.FolderTable.at(slot));
+        QString folder = ini.value(kSetting, folderKey(slot), state.slotFolders.at(slot));
         if (folder.size() >= kPathTooLong) folder = TextRules::leftCut(folder, kPathKeep);
-        state.FolderTable[slot] = folder;
+        state.slotFolders[slot] = folder;
 
         const int entry =
             qBound(1, readNumber(ini, folderNoKey(slot), 1, QString::number(slot)), Limits::kGridRows);
-        state.FolderFileNo[slot] = entry;
-        state.FolderTopRow[slot] = qBound(0, entry - kRowsAboveEntry, Limits::kMaxTopRow);
+        state.slotEntryNo[slot] = entry;
+        state.slotTopRow[slot] = qBound(0, entry - kRowsAboveEntry, Limits::kMaxTopRow);
     }
 }
 
 void writeKeys(const MainState& state, QPoint windowPos, IniFile& ini) {
-    ini.setValue(kLog, QStringLiteral("cur_file_no"), QString::number(state.CurFileNo));
-    ini.setValue(kLog, QStringLiteral("cur_folder_no"), QString::number(state.CurFolderNo));
-    ini.setValue(kLog, QStringLiteral("cur_folder"), state.CurFolder);
-    ini.setValue(kSetting, QStringLiteral("view_file_ext"), state.ViewFileExt);
+    ini.setValue(kLog, QStringLiteral("cur_file_no"), QString::number(state.currentEntryNo));
+    ini.setValue(kLog, QStringLiteral("cur_folder_no"), QString::number(state.currentSlot));
+    ini.setValue(kLog, QStringLiteral("cur_folder"), state.currentFolder);
+    ini.setValue(kSetting, QStringLiteral("view_file_ext"), state.viewFileExt);
     ini.setValue(kLog, QStringLiteral("last_pos_x"), QString::number(windowPos.x()));
     ini.setValue(kLog, QStringLiteral("last_pos_y"), QString::number(windowPos.y()));
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
-        ini.setValue(kSetting, folderKey(slot), state.FolderTable.value(slot));
-        ini.setValue(kLog, folderNoKey(slot), QString::number(state.FolderFileNo[slot]));
+        ini.setValue(kSetting, folderKey(slot), state.slotFolders.value(slot));
+        ini.setValue(kLog, folderNoKey(slot), QString::number(state.slotEntryNo[slot]));
     }
 }
 
 } // namespace
 
 bool LoadSettings(MainState& state, LogView& log) {
-    const QString path = state.IniPath;
+    const QString path = state.iniPath;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         log.append(path + QStringLiteral(" : Not found."));
@@ -118,7 +118,7 @@ bool LoadSettings(MainState& state, LogView& log) {
 }
 
 void RemoveUnfinishedSaves(const MainState& state) {
-    FileBytes::removeLeftoverTemporaries(state.IniPath);
+    FileBytes::removeLeftoverTemporaries(state.iniPath);
 }
 
 void SaveSettings(const MainState& state, QPoint windowPos, LogView& log) {
@@ -126,12 +126,12 @@ void SaveSettings(const MainState& state, QPoint windowPos, LogView& log) {
     try {
         IniFile ini;
         // Something at the path that we cannot read is not replaced: the user's lines in it would be lost.
-        if (ini.load(state.IniPath) != IniFile::ReadResult::Failed) {
+        if (ini.load(state.iniPath) != IniFile::ReadResult::Failed) {
             writeKeys(state, windowPos, ini);
-            saved = ini.save(state.IniPath);
+            saved = ini.save(state.iniPath);
         }
     } catch (...) {
         saved = false;
     }
-    if (!saved) log.append(QStringLiteral("Save error : ") + state.IniPath);
+    if (!saved) log.append(QStringLiteral("Save error : ") + state.iniPath);
 }

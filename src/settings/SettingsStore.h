@@ -5,11 +5,11 @@
 struct MainState;
 class LogView;
 
-// Reads the settings file at IniPath into the state. The text keys default to what the state already holds
+// Reads the settings file at iniPath into the state. The text keys default to what the state already holds
 // (start-up has put the default slots there); returns false when the file is missing or too large.
 bool LoadSettings(MainState& state, LogView& log);
 
-// Clears away the temporary files of saves that a crash cut short, beside the file at IniPath. Only for the
+// Clears away the temporary files of saves that a crash cut short, beside the file at iniPath. Only for the
 // copy that holds the instance lock: the file of a save still under way would go with them.
 void RemoveUnfinishedSaves(const MainState& state);
 

@@ -124,7 +124,7 @@ class TestDeleteConfirmation : public QObject {
     void otherKeysAreNotTaken() {
         QFETCH(VirtualKey, key);
         DeleteConfirmation dialog;
-        dialog.CancelBtnEnter();
+        dialog.focusReceived(Button::Cancel);
         QSignalSpy focusSpy(&dialog, &DeleteConfirmation::focusChanged);
         QSignalSpy finishedSpy(&dialog, &DeleteConfirmation::finished);
         QVERIFY(!dialog.keyPressed(key));
@@ -138,15 +138,15 @@ class TestDeleteConfirmation : public QObject {
     void buttonsEntered() {
         DeleteConfirmation dialog;
         QSignalSpy focusSpy(&dialog, &DeleteConfirmation::focusChanged);
-        dialog.OKBtnEnter();
+        dialog.focusReceived(Button::OK);
         QCOMPARE(focusSpy.count(), 0);
-        dialog.CancelBtnEnter();
+        dialog.focusReceived(Button::Cancel);
         QCOMPARE(dialog.focus(), Button::Cancel);
         QVERIFY(!dialog.binMarkerVisible());
         QVERIFY(dialog.exitMarkerVisible());
-        dialog.CancelBtnEnter();
+        dialog.focusReceived(Button::Cancel);
         QCOMPARE(focusSpy.count(), 1);
-        dialog.OKBtnEnter();
+        dialog.focusReceived(Button::OK);
         QCOMPARE(dialog.focus(), Button::OK);
         QVERIFY(dialog.binMarkerVisible());
         QVERIFY(!dialog.exitMarkerVisible());
@@ -170,7 +170,7 @@ class TestDeleteConfirmation : public QObject {
         QFETCH(QString, action);
         QFETCH(Result, result);
         DeleteConfirmation dialog;
-        if (focusOnCancel) dialog.CancelBtnEnter();
+        if (focusOnCancel) dialog.focusReceived(Button::Cancel);
         QSignalSpy finishedSpy(&dialog, &DeleteConfirmation::finished);
         if (action == "OK")
             dialog.press(Button::OK);

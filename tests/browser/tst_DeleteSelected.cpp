@@ -12,7 +12,7 @@ class DeleteFixture : public BrowserFixture {
         fillSlot(2, 10);
         writeIni("[Log]\ncur_folder_no=2\ncur_folder=" + slotPath(2).toUtf8() +
                  "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
-        browser.FormCreate(environment());
+        browser.start(environment());
     }
     bool exists(const QByteArray& name) const {
         struct stat info {};
@@ -38,16 +38,16 @@ class TestDeleteSelected : public QObject {
         DeleteFixture f;
         f.startLog = int(f.browser.log().lines().size());
         f.selectEntry(entry);
-        const QString name = f.browser.state().FileList.at(entry - 1);
+        const QString name = f.browser.state().entryNames.at(entry - 1);
         f.dialogs.deleteAnswers = {true};
-        f.browser.DeleteSelected();
+        f.browser.deleteSelected();
         QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), name}));
         QVERIFY(!f.exists(name.toUtf8()));
-        QCOMPARE(f.browser.state().FileCount, 10);
+        QCOMPARE(f.browser.state().entryCount, 10);
         QCOMPARE(f.browser.grid().row(), entry - 1);
-        QCOMPARE(f.browser.state().CurFileNo, entry);
+        QCOMPARE(f.browser.state().currentEntryNo, entry);
         QCOMPARE(f.browser.grid().cell(1, entry - 1), nowShown);
-        QCOMPARE(f.browser.state().IndicatorGlyphNo, nowShown == " " ? 0 : 3);
+        QCOMPARE(f.browser.state().indicatorKind, nowShown == " " ? IndicatorKind::NoEntry : IndicatorKind::File);
         QVERIFY(f.reported().isEmpty());
     }
 
@@ -55,10 +55,10 @@ class TestDeleteSelected : public QObject {
         DeleteFixture f;
         f.selectEntry(4);
         f.dialogs.deleteAnswers = {false};
-        f.browser.DeleteSelected();
+        f.browser.deleteSelected();
         QCOMPARE(f.dialogs.shownDeletes.size(), 2);
         QVERIFY(f.exists("e003.mp4"));
-        QCOMPARE(f.browser.state().FileCount, 11);
+        QCOMPARE(f.browser.state().entryCount, 11);
     }
 
     // Entries that are never offered for deletion: no dialog, nothing removed.
@@ -77,12 +77,12 @@ class TestDeleteSelected : public QObject {
         f.tree.folder("slot2/Vol.mp4");
         f.tree.symlink("slot2/folder-link.mp4", "Concerts");
         f.tree.file("slot2/locked.mp4", "x", 0444);
-        f.browser.SwitchFolder(2);
-        const int index = int(f.browser.state().FileListBytes.indexOf(name));
+        f.browser.switchSlot(2);
+        const int index = int(f.browser.state().entryNameBytes.indexOf(name));
         QVERIFY(index >= 0);
         f.browser.grid().selectRow(index);
         f.dialogs.deleteAnswers = {true};
-        f.browser.DeleteSelected();
+        f.browser.deleteSelected();
         QVERIFY(f.dialogs.shownDeletes.isEmpty());
         QVERIFY(f.exists(name == ".." ? "." : name));
     }
@@ -119,16 +119,16 @@ class TestDeleteSelected : public QObject {
         f.tree.fifo("slot2/pipe.mp4");
         f.tree.symlink("slot2/broken.mp4", "nowhere");
         f.tree.folder("slot2/Vol.mp4");
-        QCOMPARE(f.browser.IsDeletableFile(f.tree.pathBytes() + "/slot2/" + name), expected);
+        QCOMPARE(f.browser.isDeletable(f.tree.pathBytes() + "/slot2/" + name), expected);
     }
 
     void aLinkIsRemovedNotItsTarget() {
         DeleteFixture f;
         f.tree.symlink("slot2/a-link.mp4", "e007.mp4");
-        f.browser.SwitchFolder(2);
-        f.browser.grid().selectRow(int(f.browser.state().FileListBytes.indexOf("a-link.mp4")));
+        f.browser.switchSlot(2);
+        f.browser.grid().selectRow(int(f.browser.state().entryNameBytes.indexOf("a-link.mp4")));
         f.dialogs.deleteAnswers = {true};
-        f.browser.DeleteSelected();
+        f.browser.deleteSelected();
         QVERIFY(!f.exists("a-link.mp4"));
         QVERIFY(f.exists("e007.mp4"));
     }
@@ -154,20 +154,20 @@ class TestDeleteSelected : public QObject {
             else if (change == "folder")
                 f.tree.folder("slot2/e005.mp4");
         };
-        f.browser.DeleteSelected();
+        f.browser.deleteSelected();
         QCOMPARE(f.reported(), QStringList{"Delet fail. : " + f.slotPath(2) + "/e005.mp4"});
         QCOMPARE(f.exists("e005.mp4"), change != "removed");
-        QCOMPARE(f.browser.state().FileCount, change == "removed" ? 10 : 11);
+        QCOMPARE(f.browser.state().entryCount, change == "removed" ? 10 : 11);
     }
 
     void actsOnTheListedFolder() {
         DeleteFixture f;
         // The slot names another folder than the one listed, which also holds a file of the same name.
         f.fillSlot(3, 10);
-        f.browser.state().FolderTable[2] = f.slotPath(3);
+        f.browser.state().slotFolders[2] = f.slotPath(3);
         f.selectEntry(2);
         f.dialogs.deleteAnswers = {true};
-        f.browser.DeleteSelected();
+        f.browser.deleteSelected();
         QCOMPARE(f.dialogs.shownDeletes.first(), f.slotPath(2));
         QVERIFY(!f.exists("e001.mp4"));
         QVERIFY(QFile::exists(f.slotPath(3) + "/e001.mp4"));

@@ -30,7 +30,7 @@ class MediaKeyFixture : public BrowserFixture {
         fillSlot(3, 20);
         writeIni("[Log]\ncur_folder_no=" + QByteArray::number(slot) +
                  "\ncur_folder=" + slotPath(slot).toUtf8() + "\nfolder3_no=7\n");
-        browser.FormCreate(environment());
+        browser.start(environment());
     }
     DesktopMediaKeys keys{browser};
 };
@@ -78,11 +78,11 @@ class TestDesktopMediaKeys : public QObject {
         QFETCH(QString, input);
         QFETCH(int, expectedSlot);
         MediaKeyFixture f(startSlot);
-        QCOMPARE(f.browser.state().CurFolderNo, startSlot);
+        QCOMPARE(f.browser.state().currentSlot, startSlot);
         f.keys.setWindowActive(active);
         deliver(f.keys, input);
-        QCOMPARE(f.browser.state().CurFolderNo, expectedSlot);
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(expectedSlot));
+        QCOMPARE(f.browser.state().currentSlot, expectedSlot);
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(expectedSlot));
     }
 
     // A call runs exactly what the media key in the window runs: the slot that is left keeps its entry, the
@@ -105,18 +105,18 @@ class TestDesktopMediaKeys : public QObject {
             f->browser.grid().selectRow(11);
         byBus.keys.setWindowActive(true);
         deliver(byBus.keys, input);
-        byKey.browser.StringGrid1KeyDown(key, false);
+        byKey.browser.keyPressed(key, false);
 
         const MainState& a = byBus.browser.state();
         const MainState& b = byKey.browser.state();
-        QVERIFY(a.CurFolderNo != 2);
-        QCOMPARE(a.CurFolderNo, b.CurFolderNo);
-        QCOMPARE(QDir(byBus.tree.path()).relativeFilePath(a.CurFolder),
-                 QDir(byKey.tree.path()).relativeFilePath(b.CurFolder));
-        QCOMPARE(a.CurFileNo, b.CurFileNo);
-        QVERIFY(a.FolderFileNo == b.FolderFileNo);
-        QVERIFY(a.FolderTopRow == b.FolderTopRow);
-        QCOMPARE(a.FolderFileNo[2], 12);
+        QVERIFY(a.currentSlot != 2);
+        QCOMPARE(a.currentSlot, b.currentSlot);
+        QCOMPARE(QDir(byBus.tree.path()).relativeFilePath(a.currentFolder),
+                 QDir(byKey.tree.path()).relativeFilePath(b.currentFolder));
+        QCOMPARE(a.currentEntryNo, b.currentEntryNo);
+        QVERIFY(a.slotEntryNo == b.slotEntryNo);
+        QVERIFY(a.slotTopRow == b.slotTopRow);
+        QCOMPARE(a.slotEntryNo[2], 12);
         QCOMPARE(byBus.browser.grid().row(), byKey.browser.grid().row());
         QCOMPARE(byBus.browser.folderButtonCaption(), byKey.browser.folderButtonCaption());
     }

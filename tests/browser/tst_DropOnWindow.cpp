@@ -12,7 +12,7 @@ class DropFixture : public BrowserFixture {
         tree.file("slot3/My.Videos/a.mp4");
         writeIni("[Log]\ncur_folder_no=2\ncur_file_no=15\ncur_folder=" + slotPath(2).toUtf8() +
                  "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
-        browser.FormCreate(environment());
+        browser.start(environment());
         startLog = int(browser.log().lines().size());
     }
     QStringList reported() const { return browser.log().lines().mid(startLog); }
@@ -48,41 +48,41 @@ class TestDropOnWindow : public QObject {
         DropFixture f;
         f.tree.file("slot4/README");
         const auto inTree = [&](const QString& relative) { return f.tree.path() + u'/' + relative; };
-        f.browser.HandleDropFiles(inTree(item));
+        f.browser.takeDroppedItem(inTree(item));
         for (QString& line : lines)
             line = line.arg(f.tree.path());
         QCOMPARE(f.reported(), lines);
         const MainState& s = f.browser.state();
-        QCOMPARE(s.CurFolder, inTree(folder));
-        QCOMPARE(s.FolderTable[2], inTree(folder));
+        QCOMPARE(s.currentFolder, inTree(folder));
+        QCOMPARE(s.slotFolders[2], inTree(folder));
         QCOMPARE(f.browser.folderLabelCaption(), inTree(folder));
         QCOMPARE(f.browser.folderButtonCaption(), "  2");
         // What was selected stays selected, also where the new folder has no entry there.
-        QCOMPARE(s.CurFolderNo, 2);
-        QCOMPARE(s.CurFileNo, 15);
+        QCOMPARE(s.currentSlot, 2);
+        QCOMPARE(s.currentEntryNo, 15);
         QCOMPARE(f.browser.grid().row(), 14);
-        QCOMPARE(s.FolderFileNo[3], 3);
-        QCOMPARE(s.FolderTable[3], f.slotPath(3));
-        QCOMPARE(f.browser.grid().cell(1, 0), s.FileCount > 0 ? s.FileList.first() : " ");
+        QCOMPARE(s.slotEntryNo[3], 3);
+        QCOMPARE(s.slotFolders[3], f.slotPath(3));
+        QCOMPARE(f.browser.grid().cell(1, 0), s.entryCount > 0 ? s.entryNames.first() : " ");
     }
 
     void theRootIsKeptWhole() {
         DropFixture f;
-        f.browser.HandleDropFiles("/clip.mp4");
+        f.browser.takeDroppedItem("/clip.mp4");
         QCOMPARE(f.reported(), (QStringList{"Drop file : /clip.mp4-> /", "/"}));
-        QCOMPARE(f.browser.state().CurFolder, "/");
-        QVERIFY(f.browser.state().FileCount > 0);
+        QCOMPARE(f.browser.state().currentFolder, "/");
+        QVERIFY(f.browser.state().entryCount > 0);
     }
 
     void theDroppedFolderIsSavedAndRestored() {
         DropFixture f;
-        f.browser.HandleDropFiles(f.slotPath(3));
-        f.browser.FormDestroy();
+        f.browser.takeDroppedItem(f.slotPath(3));
+        f.browser.saveOnExit();
         BrowserFixture again;
         again.writeIni(f.iniBytes());
-        again.browser.FormCreate(again.environment());
-        QCOMPARE(again.browser.state().FolderTable[2], f.slotPath(3));
-        QCOMPARE(again.browser.state().CurFolder, f.slotPath(3));
+        again.browser.start(again.environment());
+        QCOMPARE(again.browser.state().slotFolders[2], f.slotPath(3));
+        QCOMPARE(again.browser.state().currentFolder, f.slotPath(3));
     }
 };
 

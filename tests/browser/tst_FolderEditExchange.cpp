@@ -11,7 +11,7 @@ class ExchangeFixture : public BrowserFixture {
         fillSlot(7, 40);
         writeIni("[Log]\ncur_folder_no=2\ncur_file_no=12\nfolder7_no=33\ncur_folder=" + slotPath(2).toUtf8() +
                  "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
-        browser.FormCreate(environment());
+        browser.start(environment());
         startLog = int(browser.log().lines().size());
         iniBefore = iniBytes();
     }
@@ -32,9 +32,9 @@ class TestFolderEditExchange : public QObject {
                 shown << state.value(slot);
             selected = state.selectedSlot();
         };
-        f.browser.StringGrid1KeyPress(u'0');
+        f.browser.characterTyped(u'0');
         QCOMPARE(f.dialogs.folderEditShowings, 1);
-        QCOMPARE(shown, f.browser.state().FolderTable.mid(1));
+        QCOMPARE(shown, f.browser.state().slotFolders.mid(1));
         QCOMPARE(selected, 2);
     }
 
@@ -46,14 +46,14 @@ class TestFolderEditExchange : public QObject {
             state.setValue(5, f.slotPath(4));
             state.selectSlot(7);
         };
-        f.browser.SpeedButtonFolderClick();
+        f.browser.editFolders();
         const MainState& s = f.browser.state();
-        QCOMPARE(s.FolderTable[5], f.slotPath(4));
-        QCOMPARE(s.CurFolderNo, 7);
-        QCOMPARE(s.CurFolder, f.slotPath(7));
+        QCOMPARE(s.slotFolders[5], f.slotPath(4));
+        QCOMPARE(s.currentSlot, 7);
+        QCOMPARE(s.currentFolder, f.slotPath(7));
         // Slot 7 gets back its own entry; the slot left behind keeps its place for later.
-        QCOMPARE(s.CurFileNo, 33);
-        QCOMPARE(s.FolderFileNo[2], 12);
+        QCOMPARE(s.currentEntryNo, 33);
+        QCOMPARE(s.slotEntryNo[2], 12);
         const QByteArray ini = f.iniBytes();
         QVERIFY2(ini.contains("cur_folder_no=7"), ini.constData());
         QVERIFY(ini.contains("folder5=" + f.slotPath(4).toUtf8()));
@@ -64,31 +64,31 @@ class TestFolderEditExchange : public QObject {
         ExchangeFixture f;
         f.dialogs.folderEditAnswers = {true};
         f.fillSlot(2, 35); // files that appeared since the listing
-        f.browser.SpeedButtonFolderClick();
-        QCOMPARE(f.browser.state().CurFolderNo, 2);
-        QCOMPARE(f.browser.state().FileCount, 36);
-        QCOMPARE(f.browser.state().CurFileNo, 12);
+        f.browser.editFolders();
+        QCOMPARE(f.browser.state().currentSlot, 2);
+        QCOMPARE(f.browser.state().entryCount, 36);
+        QCOMPARE(f.browser.state().currentEntryNo, 12);
         QVERIFY(f.iniBytes() != f.iniBefore);
         QVERIFY(f.iniBytes().contains("cur_file_no=12"));
     }
 
     void cancellingChangesNothing() {
         ExchangeFixture f;
-        const QStringList table = f.browser.state().FolderTable;
+        const QStringList table = f.browser.state().slotFolders;
         f.dialogs.folderEditAnswers = {false};
         f.dialogs.editFolders = [&](FolderEditState& state) {
             state.setValue(3, "/elsewhere");
             state.selectSlot(9);
         };
-        f.browser.SpeedButtonFolderClick();
-        QCOMPARE(f.browser.state().FolderTable, table);
-        QCOMPARE(f.browser.state().CurFolderNo, 2);
-        QCOMPARE(f.browser.state().FileCount, 31);
+        f.browser.editFolders();
+        QCOMPARE(f.browser.state().slotFolders, table);
+        QCOMPARE(f.browser.state().currentSlot, 2);
+        QCOMPARE(f.browser.state().entryCount, 31);
         QCOMPARE(f.iniBytes(), f.iniBefore);
         // The next opening shows the slots again, not the cancelled edits.
         QString shown;
         f.dialogs.editFolders = [&](FolderEditState& state) { shown = state.value(3); };
-        f.browser.SpeedButtonFolderClick();
+        f.browser.editFolders();
         QCOMPARE(shown, f.slotPath(3));
     }
 
@@ -110,8 +110,8 @@ class TestFolderEditExchange : public QObject {
         f.dialogs.folderEditAnswers = {true};
         // The dialog's own limit applies to typing; a long value can still arrive, as from the settings file.
         f.dialogs.editFolders = [&](FolderEditState& state) { state.setValue(6, path); };
-        f.browser.SpeedButtonFolderClick();
-        QCOMPARE(f.browser.state().FolderTable[6], path.left(kept));
+        f.browser.editFolders();
+        QCOMPARE(f.browser.state().slotFolders[6], path.left(kept));
         QCOMPARE(f.reported(), lines);
     }
 
@@ -121,12 +121,12 @@ class TestFolderEditExchange : public QObject {
         f.dialogs.editFolders = [&](FolderEditState& state) {
             state.setValue(8, "/a\n[Log]\ncur_folder_no=9");
         };
-        f.browser.SpeedButtonFolderClick();
+        f.browser.editFolders();
         BrowserFixture again;
         again.writeIni(f.iniBytes());
-        again.browser.FormCreate(again.environment());
-        QCOMPARE(again.browser.state().CurFolderNo, 2);
-        QCOMPARE(again.browser.state().FolderTable[8].contains(u'\n'), false);
+        again.browser.start(again.environment());
+        QCOMPARE(again.browser.state().currentSlot, 2);
+        QCOMPARE(again.browser.state().slotFolders[8].contains(u'\n'), false);
     }
 };
 

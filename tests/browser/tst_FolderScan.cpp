@@ -7,17 +7,17 @@ class TestFolderScan : public QObject {
     Q_OBJECT
   private:
     static QStringList scan(BrowserFixture& f, const QString& path) {
-        f.browser.ScanFolder(path);
-        f.browser.FillGrid();
+        f.browser.scanFolder(path);
+        f.browser.fillGrid();
         const MainState& s = f.browser.state();
         [&] {
-            QCOMPARE(s.FileCount, int(s.FileList.size()));
-            QCOMPARE(s.FileListBytes.size(), s.FileList.size());
+            QCOMPARE(s.entryCount, int(s.entryNames.size()));
+            QCOMPARE(s.entryNameBytes.size(), s.entryNames.size());
             for (int r = 0; r < EntryGrid::kRows; ++r)
                 QCOMPARE(f.browser.grid().cell(1, r),
-                         r < s.FileCount ? s.FileList.at(r) : QStringLiteral(" "));
+                         r < s.entryCount ? s.entryNames.at(r) : QStringLiteral(" "));
         }();
-        return s.FileList;
+        return s.entryNames;
     }
 
   private slots:
@@ -56,7 +56,7 @@ class TestFolderScan : public QObject {
         f.fillSlot(1, 3);
         scan(f, f.slotPath(1)); // a full grid first, so that blanking shows
         QVERIFY(scan(f, path).isEmpty());
-        QCOMPARE(f.browser.state().FileCount, 0);
+        QCOMPARE(f.browser.state().entryCount, 0);
     }
 
     void emptyFolderListsOnlyTheParent() {
@@ -116,10 +116,10 @@ class TestFolderScan : public QObject {
         const MainState& s = f.browser.state();
         // Every name keeps its exact bytes beside the text shown, whatever the text became.
         for (const QByteArray& name : {invalid, newline, longName, pair})
-            QVERIFY2(s.FileListBytes.contains(name), name.constData());
+            QVERIFY2(s.entryNameBytes.contains(name), name.constData());
         QVERIFY(list.contains(QString::fromUtf8(pair)));
         QVERIFY(list.contains(QString::fromUtf8(newline)));
-        QCOMPARE(list.at(int(s.FileListBytes.indexOf(invalid))), QFile::decodeName(invalid));
+        QCOMPARE(list.at(int(s.entryNameBytes.indexOf(invalid))), QFile::decodeName(invalid));
     }
 };
 

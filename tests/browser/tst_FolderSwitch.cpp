@@ -10,7 +10,7 @@ class SwitchFixture : public BrowserFixture {
         fillSlot(2, 60);
         fillSlot(5, 8);
         writeIni("[Log]\ncur_folder_no=2\ncur_folder=" + slotPath(2).toUtf8() + "\n");
-        browser.FormCreate(environment());
+        browser.start(environment());
     }
 };
 
@@ -21,24 +21,24 @@ class TestFolderSwitch : public QObject {
         SwitchFixture f;
         f.browser.grid().setTopRow(20);
         f.browser.grid().selectRow(24);
-        QCOMPARE(f.browser.state().CurFileNo, 25);
-        f.browser.SwitchFolder(5);
-        QCOMPARE(f.browser.state().CurFolderNo, 5);
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(5));
-        QCOMPARE(f.browser.state().CurFileNo, 5); // slot 5's default entry
+        QCOMPARE(f.browser.state().currentEntryNo, 25);
+        f.browser.switchSlot(5);
+        QCOMPARE(f.browser.state().currentSlot, 5);
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(5));
+        QCOMPARE(f.browser.state().currentEntryNo, 5); // slot 5's default entry
         QCOMPARE(f.browser.grid().row(), 4);
-        QCOMPARE(f.browser.state().FolderFileNo[2], 25);
-        QCOMPARE(f.browser.state().FolderTopRow[2], 20);
-        f.browser.SwitchFolder(2);
-        QCOMPARE(f.browser.state().CurFileNo, 25);
+        QCOMPARE(f.browser.state().slotEntryNo[2], 25);
+        QCOMPARE(f.browser.state().slotTopRow[2], 20);
+        f.browser.switchSlot(2);
+        QCOMPARE(f.browser.state().currentEntryNo, 25);
         QCOMPARE(f.browser.grid().row(), 24);
         QCOMPARE(f.browser.grid().topRow(), 20);
-        QCOMPARE(f.browser.state().FolderFileNo[5], 5);
+        QCOMPARE(f.browser.state().slotEntryNo[5], 5);
     }
 
     void captionsNameTheSlot() {
         SwitchFixture f;
-        f.browser.SwitchFolder(7);
+        f.browser.switchSlot(7);
         QCOMPARE(f.browser.folderButtonCaption(), "  7");
         QCOMPARE(f.browser.folderLabelCaption(), f.slotPath(7));
     }
@@ -55,9 +55,9 @@ class TestFolderSwitch : public QObject {
         f.browser.grid().selectRow(9);
         QSignalSpy captions(&f.browser, &Browser::captionsChanged);
         QSignalSpy cells(&f.browser.grid(), &EntryGrid::rowsChanged);
-        f.browser.SwitchFolder(slot);
-        QCOMPARE(f.browser.state().CurFolderNo, 2);
-        QCOMPARE(f.browser.state().CurFileNo, 10);
+        f.browser.switchSlot(slot);
+        QCOMPARE(f.browser.state().currentSlot, 2);
+        QCOMPARE(f.browser.state().currentEntryNo, 10);
         QCOMPARE(captions.size(), 0);
         QCOMPARE(cells.size(), 0);
     }
@@ -77,10 +77,10 @@ class TestFolderSwitch : public QObject {
         QFETCH(int, delta);
         QFETCH(int, expected);
         SwitchFixture f;
-        f.browser.SwitchFolder(start);
+        f.browser.switchSlot(start);
         QSignalSpy captions(&f.browser, &Browser::captionsChanged);
-        f.browser.StepFolder(delta);
-        QCOMPARE(f.browser.state().CurFolderNo, expected);
+        f.browser.stepSlot(delta);
+        QCOMPARE(f.browser.state().currentSlot, expected);
         QCOMPARE(captions.isEmpty(), expected == start);
     }
 
@@ -88,9 +88,9 @@ class TestFolderSwitch : public QObject {
         SwitchFixture f;
         f.browser.grid().selectRow(40);
         const int top = f.browser.grid().topRow();
-        f.browser.StepFolder(+1);
-        f.browser.StepFolder(-1);
-        QCOMPARE(f.browser.state().CurFolderNo, 2);
+        f.browser.stepSlot(+1);
+        f.browser.stepSlot(-1);
+        QCOMPARE(f.browser.state().currentSlot, 2);
         QCOMPARE(f.browser.grid().row(), 40);
         QCOMPARE(f.browser.grid().topRow(), top);
     }
@@ -98,22 +98,22 @@ class TestFolderSwitch : public QObject {
     void sameSlotListsAfreshFromTheSlotPath() {
         SwitchFixture f;
         f.browser.grid().selectRow(30);
-        f.browser.state().CurFolder = f.slotPath(5); // as after entering another folder
+        f.browser.state().currentFolder = f.slotPath(5); // as after entering another folder
         f.fillSlot(2, 70);                           // ten more files appear meanwhile
-        f.browser.SwitchFolder(2);
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(2));
-        QCOMPARE(f.browser.state().FileCount, 71);
-        QCOMPARE(f.browser.state().CurFileNo, 31);
+        f.browser.switchSlot(2);
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
+        QCOMPARE(f.browser.state().entryCount, 71);
+        QCOMPARE(f.browser.state().currentEntryNo, 31);
     }
 
     void fewerEntriesLeaveTheSelectionOnABlankRow() {
         SwitchFixture f;
-        f.browser.state().FolderFileNo[5] = 40;
-        f.browser.state().FolderTopRow[5] = 35;
-        f.browser.SwitchFolder(5);
-        QCOMPARE(f.browser.state().CurFileNo, 40);
+        f.browser.state().slotEntryNo[5] = 40;
+        f.browser.state().slotTopRow[5] = 35;
+        f.browser.switchSlot(5);
+        QCOMPARE(f.browser.state().currentEntryNo, 40);
         QCOMPARE(f.browser.grid().cell(1, 39), " ");
-        QCOMPARE(f.browser.state().IndicatorGlyphNo, 0);
+        QCOMPARE(f.browser.state().indicatorKind, IndicatorKind::NoEntry);
         QCOMPARE(f.browser.curNumCaption(), "File 40");
     }
 
@@ -122,21 +122,21 @@ class TestFolderSwitch : public QObject {
         SwitchFixture f;
         f.tree.folder("slot2/Videos");
         f.tree.folder("slot2/Vol.2");
-        f.browser.SwitchFolder(2);
-        const QStringList& list = f.browser.state().FileList;
+        f.browser.switchSlot(2);
+        const QStringList& list = f.browser.state().entryNames;
         QSignalSpy indicator(&f.browser, &Browser::indicatorChanged);
         const auto select = [&](const QString& name) { f.browser.grid().selectRow(int(list.indexOf(name))); };
         select("e001.mp4");
         select("e002.mp4");
         QCOMPARE(indicator.size(), 1);
         select("..");
-        QCOMPARE(f.browser.state().IndicatorGlyphNo, 1);
+        QCOMPARE(f.browser.state().indicatorKind, IndicatorKind::Folder);
         select("Videos");
-        QCOMPARE(f.browser.state().IndicatorGlyphNo, 1);
+        QCOMPARE(f.browser.state().indicatorKind, IndicatorKind::Folder);
         select("Vol.2"); // judged by its name: a dot means a file
-        QCOMPARE(f.browser.state().IndicatorGlyphNo, 3);
+        QCOMPARE(f.browser.state().indicatorKind, IndicatorKind::File);
         f.browser.grid().selectRow(200);
-        QCOMPARE(f.browser.state().IndicatorGlyphNo, 0);
+        QCOMPARE(f.browser.state().indicatorKind, IndicatorKind::NoEntry);
         QCOMPARE(indicator.size(), 4);
     }
 };

@@ -15,8 +15,8 @@ struct Stroke {
 };
 
 void press(Browser& browser, const Stroke& stroke) {
-    browser.StringGrid1KeyDown(stroke.key, stroke.ctrl);
-    if (!stroke.character.isNull()) browser.StringGrid1KeyPress(stroke.character);
+    browser.keyPressed(stroke.key, stroke.ctrl);
+    if (!stroke.character.isNull()) browser.characterTyped(stroke.character);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ class KeyFixture : public BrowserFixture {
         fillSlot(2, files);
         writeIni("[Log]\ncur_folder_no=2\ncur_folder=" + slotPath(2).toUtf8() +
                  "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
-        browser.FormCreate(environment());
+        browser.start(environment());
     }
     void place(int row, int top) {
         browser.grid().setTopRow(top);
@@ -48,10 +48,10 @@ class TestKeyCommands : public QObject {
         QTest::addColumn<int>("argument");
         using C = KeyMap::Command;
         using K = VirtualKey;
-        QTest::newRow("1") << QChar(u'1') << K::None << int(C::SwitchFolder) << 1;
-        QTest::newRow("9") << QChar(u'9') << K::None << int(C::SwitchFolder) << 9;
-        QTest::newRow("0") << QChar(u'0') << K::None << int(C::FolderEdit) << 0;
-        QTest::newRow("#") << QChar(u'#') << K::None << int(C::ToggleTopBottom) << 0;
+        QTest::newRow("1") << QChar(u'1') << K::None << int(C::SwitchSlot) << 1;
+        QTest::newRow("9") << QChar(u'9') << K::None << int(C::SwitchSlot) << 9;
+        QTest::newRow("0") << QChar(u'0') << K::None << int(C::EditFolders) << 0;
+        QTest::newRow("#") << QChar(u'#') << K::None << int(C::ToggleFirstLast) << 0;
         QTest::newRow("space") << QChar(u' ') << K::None << int(C::OpenSelected) << 0;
         QTest::newRow("return") << QChar(u'\r') << K::None << int(C::OpenSelected) << 0;
         QTest::newRow("(") << QChar(u'(') << K::None << int(C::DeleteSelected) << 0;
@@ -60,10 +60,10 @@ class TestKeyCommands : public QObject {
         QTest::newRow("full-width 1") << QChar(u'１') << K::None << int(C::None) << 0;
         QTest::newRow("left") << QChar() << K::Left << int(C::PageBackKey) << 0;
         QTest::newRow("right") << QChar() << K::Right << int(C::PageForwardKey) << 0;
-        QTest::newRow("media next") << QChar() << K::MediaNext << int(C::NextFolder) << 0;
-        QTest::newRow("media previous") << QChar() << K::MediaPrevious << int(C::PreviousFolder) << 0;
+        QTest::newRow("media next") << QChar() << K::MediaNext << int(C::NextSlot) << 0;
+        QTest::newRow("media previous") << QChar() << K::MediaPrevious << int(C::PreviousSlot) << 0;
         QTest::newRow("delete") << QChar() << K::Delete << int(C::DeleteAny) << 0;
-        QTest::newRow("insert, the remote's #") << QChar() << K::Insert << int(C::ToggleTopBottom) << 0;
+        QTest::newRow("insert, the remote's #") << QChar() << K::Insert << int(C::ToggleFirstLast) << 0;
         QTest::newRow("up has no command") << QChar() << K::Up << int(C::None) << 0;
     }
     void tables() {
@@ -121,13 +121,13 @@ class TestKeyCommands : public QObject {
         KeyFixture f;
         f.place(from, qMax(0, from - 4));
         if (command == "page forward button")
-            f.browser.SpeedButton_PageUpClick();
+            f.browser.pageForward();
         else if (command == "page back button")
-            f.browser.SpeedButton_PageDownClick();
+            f.browser.pageBack();
         else
             press(f.browser, {command == "left" ? VirtualKey::Left : VirtualKey::Right, {}, ctrl});
         QCOMPARE(f.browser.grid().row(), to);
-        QCOMPARE(f.browser.state().CurFileNo, to + 1);
+        QCOMPARE(f.browser.state().currentEntryNo, to + 1);
         // The selected row is always in view.
         QVERIFY(f.browser.grid().topRow() <= to && to <= f.browser.grid().lastVisibleRow());
     }
@@ -160,14 +160,14 @@ class TestKeyCommands : public QObject {
         press(f.browser, {VirtualKey::None, u'#'});
         QCOMPARE(f.browser.grid().row(), row);
         QCOMPARE(f.browser.grid().topRow(), top);
-        QCOMPARE(f.browser.state().CurFileNo, row + 1);
+        QCOMPARE(f.browser.state().currentEntryNo, row + 1);
     }
 
     void toggleInAFolderWithoutEntriesDoesNothing() {
         KeyFixture f(20);
-        f.browser.state().FolderTable[3] = f.tree.filePath("missing");
-        f.browser.SwitchFolder(3);
-        QCOMPARE(f.browser.state().FileCount, 0);
+        f.browser.state().slotFolders[3] = f.tree.filePath("missing");
+        f.browser.switchSlot(3);
+        QCOMPARE(f.browser.state().entryCount, 0);
         press(f.browser, {VirtualKey::None, u'#'});
         QCOMPARE(f.browser.grid().row(), 2);
         QCOMPARE(f.browser.grid().topRow(), 0);
@@ -176,16 +176,16 @@ class TestKeyCommands : public QObject {
     void digitsAndMediaKeysSwitchSlots() {
         KeyFixture f(20);
         press(f.browser, {VirtualKey::None, u'7'});
-        QCOMPARE(f.browser.state().CurFolderNo, 7);
+        QCOMPARE(f.browser.state().currentSlot, 7);
         press(f.browser, {VirtualKey::MediaNext, {}});
         press(f.browser, {VirtualKey::MediaNext, {}});
         press(f.browser, {VirtualKey::MediaNext, {}});
-        QCOMPARE(f.browser.state().CurFolderNo, 10);
+        QCOMPARE(f.browser.state().currentSlot, 10);
         press(f.browser, {VirtualKey::None, u'1'});
         press(f.browser, {VirtualKey::MediaPrevious, {}});
-        QCOMPARE(f.browser.state().CurFolderNo, 1);
+        QCOMPARE(f.browser.state().currentSlot, 1);
         press(f.browser, {VirtualKey::None, u'0'}); // the Folder Edit dialog's key switches nothing
-        QCOMPARE(f.browser.state().CurFolderNo, 1);
+        QCOMPARE(f.browser.state().currentSlot, 1);
     }
 
     // Enter, space and "(" act only where the selected row holds an entry; Delete leaves the test to the
@@ -204,7 +204,7 @@ class TestKeyCommands : public QObject {
         const QStringList log = f.browser.log().lines();
         press(f.browser, stroke);
         QCOMPARE(f.browser.grid().row(), 20);
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(2));
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QCOMPARE(f.browser.log().lines(), log);
         QVERIFY(f.dialogs.shownDeletes.isEmpty());
     }

@@ -17,12 +17,12 @@ class OpenFixture : public BrowserFixture {
             tree.file(QByteArray("slot2/") + name);
         writeIni("[Log]\ncur_folder_no=2\ncur_file_no=9\ncur_folder=" + slotPath(2).toUtf8() +
                  "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
-        browser.FormCreate(environment());
+        browser.start(environment());
         startLog = int(browser.log().lines().size());
     }
     void open(const QByteArray& name) {
-        browser.grid().selectRow(int(browser.state().FileListBytes.indexOf(name)));
-        browser.OpenSelected();
+        browser.grid().selectRow(int(browser.state().entryNameBytes.indexOf(name)));
+        browser.openSelected();
     }
     QStringList reported() const { return browser.log().lines().mid(startLog); }
 
@@ -44,14 +44,14 @@ class TestOpenSelected : public QObject {
         f.browser.grid().setTopRow(3);
         f.open(name);
         const QString folder = f.slotPath(2) + u'/' + QString::fromUtf8(name);
-        QCOMPARE(f.browser.state().CurFolder, folder);
-        QCOMPARE(f.browser.state().FolderTable[2], folder);
+        QCOMPARE(f.browser.state().currentFolder, folder);
+        QCOMPARE(f.browser.state().slotFolders[2], folder);
         QCOMPARE(f.browser.folderLabelCaption(), folder);
-        QCOMPARE(f.browser.state().CurFileNo, 1);
-        QCOMPARE(f.browser.state().FolderFileNo[2], 1);
+        QCOMPARE(f.browser.state().currentEntryNo, 1);
+        QCOMPARE(f.browser.state().slotEntryNo[2], 1);
         QCOMPARE(f.browser.grid().row(), 0);
         QCOMPARE(f.browser.grid().topRow(), 0);
-        QCOMPARE(f.browser.state().FileList, QStringList{".."});
+        QCOMPARE(f.browser.state().entryNames, QStringList{".."});
         QVERIFY(f.reported().isEmpty());
     }
 
@@ -59,19 +59,19 @@ class TestOpenSelected : public QObject {
         OpenFixture f;
         f.open("Concerts");
         f.open("..");
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(2));
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         f.open("..");
-        QCOMPARE(f.browser.state().FolderTable[2], f.tree.path());
-        QCOMPARE(f.browser.state().CurFileNo, 1);
+        QCOMPARE(f.browser.state().slotFolders[2], f.tree.path());
+        QCOMPARE(f.browser.state().currentEntryNo, 1);
     }
 
     void theRootStaysTheRoot() {
         OpenFixture f;
-        f.browser.state().FolderTable[2] = "/tmp";
-        f.browser.SwitchFolder(2);
+        f.browser.state().slotFolders[2] = "/tmp";
+        f.browser.switchSlot(2);
         f.open("..");
-        QCOMPARE(f.browser.state().CurFolder, "/");
-        QVERIFY(!f.browser.state().FileList.contains(".."));
+        QCOMPARE(f.browser.state().currentFolder, "/");
+        QVERIFY(!f.browser.state().entryNames.contains(".."));
     }
 
     // The opener receives the file's exact path, whatever its name holds, and the log gets the name and the
@@ -90,7 +90,7 @@ class TestOpenSelected : public QObject {
         QVERIFY(f.recorder.waitForArguments(1));
         QCOMPARE(f.recorder.arguments(), QByteArrayList{f.tree.pathBytes() + "/slot2/" + name});
         QVERIFY(!QFile::exists(f.slotPath(2) + "/pwned"));
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(2));
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
     }
 
     void aFileGoneSinceTheListingIsReported() {
@@ -107,9 +107,9 @@ class TestOpenSelected : public QObject {
         const QByteArray name("bad\xff");
         f.tree.folder("slot2/" + name);
         f.tree.folder("slot2/bad\xef\xbf\xbd"); // what the name's text would encode to
-        f.browser.SwitchFolder(2);
+        f.browser.switchSlot(2);
         f.open(name);
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(2));
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QVERIFY(f.recorder.waitForArguments(1));
         QCOMPARE(f.recorder.arguments(), QByteArrayList{f.tree.pathBytes() + "/slot2/" + name});
     }
@@ -117,10 +117,10 @@ class TestOpenSelected : public QObject {
     void aRowWithoutEntryDoesNothing() {
         OpenFixture f;
         f.browser.grid().selectRow(100);
-        f.browser.OpenSelected();
+        f.browser.openSelected();
         QVERIFY(f.reported().isEmpty());
-        QCOMPARE(f.browser.state().CurFolder, f.slotPath(2));
-        QVERIFY(f.browser.state().CurFileName.isEmpty());
+        QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
+        QVERIFY(f.browser.state().selectedName.isEmpty());
     }
 
     // Right after a start that saved another folder than the slot's, the entry comes from the folder that is
@@ -128,7 +128,7 @@ class TestOpenSelected : public QObject {
     void actsOnTheListedFolder() {
         OpenFixture f;
         f.tree.file("slot3/clip one.mp4");
-        f.browser.state().FolderTable[2] = f.slotPath(3);
+        f.browser.state().slotFolders[2] = f.slotPath(3);
         f.open("clip one.mp4");
         QVERIFY(f.recorder.waitForArguments(1));
         QCOMPARE(f.recorder.arguments(), QByteArrayList{f.tree.pathBytes() + "/slot2/clip one.mp4"});

@@ -57,14 +57,14 @@ class TestStartup : public QObject {
         QFETCH(QStringList, report);
         BrowserFixture f;
         if (!ini.isEmpty()) f.writeIni(ini);
-        QVERIFY(!f.browser.FormCreate(f.environment(screen, frame)));
+        QVERIFY(!f.browser.start(f.environment(screen, frame)));
         QCOMPARE(f.browser.startPosition(), position);
         QCOMPARE(lastLines(f.browser.log(), 4), report);
     }
 
     void reportFollowsTheHelpText() {
         BrowserFixture f;
-        f.browser.FormCreate(f.environment());
+        f.browser.start(f.environment());
         const QStringList& lines = f.browser.log().lines();
         QCOMPARE(lines.mid(0, LogView::helpText().size()), LogView::helpText());
         QCOMPARE(lines.at(LogView::helpText().size()), f.tree.filePath("selvora.ini") + " : Not found.");
@@ -74,27 +74,27 @@ class TestStartup : public QObject {
     void defaultsWithoutSettingsFile() {
         BrowserFixture f;
         f.fillSlot(1, 3);
-        f.browser.FormCreate(f.environment());
+        f.browser.start(f.environment());
         const MainState& s = f.browser.state();
-        QCOMPARE(s.IniPath, f.tree.filePath("selvora.ini"));
-        QCOMPARE(s.FolderTable.size(), 11);
-        QCOMPARE(s.FolderTable.at(0), f.slotPath(2) + "0");
+        QCOMPARE(s.iniPath, f.tree.filePath("selvora.ini"));
+        QCOMPARE(s.slotFolders.size(), 11);
+        QCOMPARE(s.slotFolders.at(0), f.slotPath(2) + "0");
         for (int slot = 1; slot <= 10; ++slot) {
-            QCOMPARE(s.FolderTable.at(slot), f.slotPath(slot));
-            QCOMPARE(s.FolderFileNo[slot], slot);
+            QCOMPARE(s.slotFolders.at(slot), f.slotPath(slot));
+            QCOMPARE(s.slotEntryNo[slot], slot);
         }
         // A failed load lists slot 1's default although slot 1 is only the number shown.
-        QCOMPARE(s.CurFolder, f.slotPath(1));
-        QCOMPARE(s.CurFolderNo, 1);
-        QCOMPARE(s.FileCount, 4); // "..", e001.mp4 … e003.mp4
+        QCOMPARE(s.currentFolder, f.slotPath(1));
+        QCOMPARE(s.currentSlot, 1);
+        QCOMPARE(s.entryCount, 4); // "..", e001.mp4 … e003.mp4
         QCOMPARE(f.browser.folderButtonCaption(), "  1");
         QCOMPARE(f.browser.folderLabelCaption(), f.slotPath(1));
         QCOMPARE(f.browser.grid().cell(0, 0), "  1");
         QCOMPARE(f.browser.grid().cell(0, 299), "  300");
         // Slot 7 was never visited: it opens on its default entry 7.
         f.fillSlot(7, 12);
-        f.browser.SwitchFolder(7);
-        QCOMPARE(f.browser.state().CurFileNo, 7);
+        f.browser.switchSlot(7);
+        QCOMPARE(f.browser.state().currentEntryNo, 7);
         QCOMPARE(f.browser.grid().row(), 6);
     }
 
@@ -118,32 +118,32 @@ class TestStartup : public QObject {
         f.fillSlot(2, 30);
         f.writeIni("[Log]\ncur_folder_no=2\ncur_file_no=" + QByteArray::number(curFileNo) +
                    "\ncur_folder=" + f.slotPath(2).toUtf8() + "\n");
-        f.browser.FormCreate(f.environment());
+        f.browser.start(f.environment());
         QCOMPARE(f.browser.grid().row(), row);
         QCOMPARE(f.browser.grid().topRow(), top);
-        QCOMPARE(f.browser.state().CurFileNo, row + 1);
+        QCOMPARE(f.browser.state().currentEntryNo, row + 1);
         QCOMPARE(f.browser.curNumCaption(), curNumCaption);
     }
 
     void indicatorAtStart_data() {
         QTest::addColumn<int>("curFileNo");
-        QTest::addColumn<int>("glyph");
-        QTest::newRow("entry 1 is ..") << 1 << 1;
-        QTest::newRow("entry 2 is a file") << 2 << 3;
-        QTest::newRow("entry 1 of an empty folder") << 1 << 0;
-        QTest::newRow("a row without entry") << 40 << 0;
+        QTest::addColumn<IndicatorKind>("kind");
+        QTest::newRow("entry 1 is ..") << 1 << IndicatorKind::Folder;
+        QTest::newRow("entry 2 is a file") << 2 << IndicatorKind::File;
+        QTest::newRow("entry 1 of an empty folder") << 1 << IndicatorKind::NoEntry;
+        QTest::newRow("a row without entry") << 40 << IndicatorKind::NoEntry;
     }
     void indicatorAtStart() {
         QFETCH(int, curFileNo);
-        QFETCH(int, glyph);
+        QFETCH(IndicatorKind, kind);
         BrowserFixture f;
         const bool empty = QByteArray(QTest::currentDataTag()).contains("empty");
         if (!empty) f.fillSlot(2, 30);
         const QString folder = empty ? QStringLiteral("/") + "nonexistent-selvora-folder" : f.slotPath(2);
         f.writeIni("[Log]\ncur_file_no=" + QByteArray::number(curFileNo) + "\ncur_folder=" + folder.toUtf8() +
                    "\n");
-        f.browser.FormCreate(f.environment());
-        QCOMPARE(f.browser.state().IndicatorGlyphNo, glyph);
+        f.browser.start(f.environment());
+        QCOMPARE(f.browser.state().indicatorKind, kind);
     }
 
     void anotherCopyEndsAfterStartup() {
@@ -152,18 +152,18 @@ class TestStartup : public QObject {
         f.writeIni("[Log]\ncur_folder=" + f.slotPath(2).toUtf8() + "\n");
         StartupEnvironment environment = f.environment();
         environment.anotherCopyRunning = true;
-        QVERIFY(f.browser.FormCreate(environment));
+        QVERIFY(f.browser.start(environment));
         // Its start-up is whole all the same: it listed its folder.
-        QCOMPARE(f.browser.state().FileCount, 6);
+        QCOMPARE(f.browser.state().entryCount, 6);
     }
 
     void shutDownWritesTheSettings() {
         BrowserFixture f;
         f.fillSlot(1, 20);
-        f.browser.FormCreate(f.environment());
+        f.browser.start(f.environment());
         f.browser.grid().selectRow(12);
         f.browser.setWindowPosition([] { return QPoint(-5, 77); });
-        f.browser.FormDestroy();
+        f.browser.saveOnExit();
         const QByteArray ini = f.iniBytes();
         QVERIFY2(ini.contains("cur_file_no=13"), ini.constData());
         QVERIFY(ini.contains("last_pos_x=-5"));
@@ -173,9 +173,9 @@ class TestStartup : public QObject {
         again.tree.file("selvora.ini", ini);
         again.fillSlot(1, 20);
         // The next start lists the same folder on the same entry: cur_folder names the first copy's slot 1.
-        again.browser.FormCreate(again.environment());
-        QCOMPARE(again.browser.state().CurFolder, f.slotPath(1));
-        QCOMPARE(again.browser.state().CurFileNo, 13);
+        again.browser.start(again.environment());
+        QCOMPARE(again.browser.state().currentFolder, f.slotPath(1));
+        QCOMPARE(again.browser.state().currentEntryNo, 13);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using Route = OpenerRecorder::Route;
+Q_DECLARE_METATYPE(FileOpener::Result)
 
 namespace {
 
@@ -221,7 +222,7 @@ class TestLinuxFileOpener : public QObject {
         ScopedCurrentFolder here(tree.path());
 
         const QByteArray path = relative ? name : tree.pathBytes() + '/' + name;
-        QCOMPARE(LinuxFileOpener().open(path), FileOpener::kStarted);
+        QCOMPARE(LinuxFileOpener().open(path), FileOpener::Result::Started);
         QVERIFY2(recorder.waitForFinished(1), "the recorder did not run");
         QCOMPARE(recorder.invocations(), QList<QByteArrayList>{{expected.isEmpty() ? path : expected}});
         QVERIFY(!QFileInfo::exists(tree.filePath(QStringLiteral("x"))));
@@ -268,7 +269,7 @@ class TestLinuxFileOpener : public QObject {
         OpenerRecorder recorder;
         QVERIFY2(recorder.isReady(), qPrintable(recorder.errorText()));
         recorder.applyToCurrentProcess(Route::Direct);
-        QCOMPARE(LinuxFileOpener().open(tree.pathBytes() + '/' + name), FileOpener::kNoOpener);
+        QCOMPARE(LinuxFileOpener().open(tree.pathBytes() + '/' + name), FileOpener::Result::NoOpener);
         QVERIFY(recorder.invocations().isEmpty());
     }
 
@@ -300,10 +301,10 @@ class TestLinuxFileOpener : public QObject {
         ScopedCurrentFolder here(tree.path());
 
         LinuxFileOpener opener;
-        QCOMPARE(opener.open(inTree ? tree.pathBytes() + '/' + path : path), FileOpener::kNotFound);
+        QCOMPARE(opener.open(inTree ? tree.pathBytes() + '/' + path : path), FileOpener::Result::NotFound);
         // Had the first call started anything, its record would come before the witness's.
         const QByteArray witness = tree.pathBytes() + "/witness.mp4";
-        QCOMPARE(opener.open(witness), FileOpener::kStarted);
+        QCOMPARE(opener.open(witness), FileOpener::Result::Started);
         QVERIFY(recorder.waitForFinished(1));
         QCOMPARE(recorder.invocations(), QList<QByteArrayList>{{witness}});
     }
@@ -313,17 +314,17 @@ class TestLinuxFileOpener : public QObject {
     // interpreter line, which would touch the file "ran" if a shell were asked to run it), "recorder".
     void openerThatCannotStart_data() {
         QTest::addColumn<QStringList>("path");
-        QTest::addColumn<int>("result");
-        QTest::newRow("not in PATH") << QStringList{"empty"} << FileOpener::kNoOpener;
-        QTest::newRow("not executable") << QStringList{"not executable"} << FileOpener::kNoOpener;
-        QTest::newRow("a folder") << QStringList{"folder"} << FileOpener::kNoOpener;
-        QTest::newRow("no interpreter line") << QStringList{"no #!"} << FileOpener::kNoOpener;
+        QTest::addColumn<FileOpener::Result>("result");
+        QTest::newRow("not in PATH") << QStringList{"empty"} << FileOpener::Result::NoOpener;
+        QTest::newRow("not executable") << QStringList{"not executable"} << FileOpener::Result::NoOpener;
+        QTest::newRow("a folder") << QStringList{"folder"} << FileOpener::Result::NoOpener;
+        QTest::newRow("no interpreter line") << QStringList{"no #!"} << FileOpener::Result::NoOpener;
         QTest::newRow("unusable ones before a usable one")
-            << QStringList{"empty", "not executable", "folder", "recorder"} << FileOpener::kStarted;
+            << QStringList{"empty", "not executable", "folder", "recorder"} << FileOpener::Result::Started;
     }
     void openerThatCannotStart() {
         QFETCH(QStringList, path);
-        QFETCH(int, result);
+        QFETCH(FileOpener::Result, result);
 
         TempTree tree;
         tree.file("clip.mp4");
@@ -351,7 +352,7 @@ class TestLinuxFileOpener : public QObject {
 
         const QByteArray clip = tree.pathBytes() + "/clip.mp4";
         QCOMPARE(LinuxFileOpener().open(clip), result);
-        if (result == FileOpener::kStarted) {
+        if (result == FileOpener::Result::Started) {
             QVERIFY(recorder.waitForFinished(1));
             QCOMPARE(recorder.invocations(), QList<QByteArrayList>{{clip}});
         }
@@ -370,7 +371,7 @@ class TestLinuxFileOpener : public QObject {
         recorder.setLinger(2000);
 
         const QByteArray clip = tree.pathBytes() + "/clip.mp4";
-        QCOMPARE(LinuxFileOpener().open(clip), FileOpener::kStarted);
+        QCOMPARE(LinuxFileOpener().open(clip), FileOpener::Result::Started);
         QCOMPARE(recorder.finishedCount(), 0);
         // The go-between has been reaped and the opener is not our child.
         QVERIFY(noChildrenLeft());
@@ -391,7 +392,7 @@ class TestLinuxFileOpener : public QObject {
         const QByteArray report = tree.pathBytes() + "/report";
         ScopedVariable searchPath("PATH", tree.pathBytes() + "/bin");
         ScopedVariable reportPath(kProbeReport, report);
-        int result = -1;
+        FileOpener::Result result = FileOpener::Result::NoOpener;
         {
             // Our stdin is some file during the call, so that a child that kept it would show.
             const int savedStdin = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
@@ -414,7 +415,7 @@ class TestLinuxFileOpener : public QObject {
             QVERIFY(inheritable > STDERR_FILENO);
             result = LinuxFileOpener().open(tree.pathBytes() + "/clip.mp4");
         }
-        QCOMPARE(result, FileOpener::kStarted);
+        QCOMPARE(result, FileOpener::Result::Started);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QFile::decodeName(report)), OpenerRecorder::kWaitMs);
         const QByteArray probe = tree.content("report");
 

@@ -13,24 +13,24 @@ namespace {
 // The state as start-up hands it over: default slots in place, nothing read yet.
 MainState startState(const QString& iniPath) {
     MainState state;
-    state.IniPath = iniPath;
-    state.FolderTable.append(QString());
+    state.iniPath = iniPath;
+    state.slotFolders.append(QString());
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot)
-        state.FolderTable.append(QStringLiteral("/slot%1").arg(slot));
-    state.CurFolder = QStringLiteral("/slot2");
+        state.slotFolders.append(QStringLiteral("/slot%1").arg(slot));
+    state.currentFolder = QStringLiteral("/slot2");
     return state;
 }
 
 // A state worth saving: every saved field differs from the start state.
 MainState busyState(const QString& iniPath) {
     MainState state = startState(iniPath);
-    state.CurFileNo = 12;
-    state.CurFolderNo = 3;
-    state.CurFolder = QStringLiteral("/slot3");
-    state.ViewFileExt = QStringLiteral(".mkv,.png");
+    state.currentEntryNo = 12;
+    state.currentSlot = 3;
+    state.currentFolder = QStringLiteral("/slot3");
+    state.viewFileExt = QStringLiteral(".mkv,.png");
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
-        state.FolderTable[slot] = QStringLiteral("/data/%1").arg(slot);
-        state.FolderFileNo[slot] = slot * 2;
+        state.slotFolders[slot] = QStringLiteral("/data/%1").arg(slot);
+        state.slotEntryNo[slot] = slot * 2;
     }
     return state;
 }
@@ -52,13 +52,13 @@ QByteArray paddedTo(QByteArray content, qsizetype size) {
 }
 
 int field(const MainState& state, const QString& name) {
-    if (name == "StartPosX") return state.StartPosX;
-    if (name == "StartPosY") return state.StartPosY;
-    if (name == "CurFileNo") return state.CurFileNo;
-    if (name == "CurFolderNo") return state.CurFolderNo;
+    if (name == "startPosX") return state.startPosX;
+    if (name == "startPosY") return state.startPosY;
+    if (name == "currentEntryNo") return state.currentEntryNo;
+    if (name == "currentSlot") return state.currentSlot;
     const int slot = name.right(name.size() - name.indexOf(u'_') - 1).toInt();
-    if (name.startsWith("FolderFileNo_")) return state.FolderFileNo[slot];
-    if (name.startsWith("FolderTopRow_")) return state.FolderTopRow[slot];
+    if (name.startsWith("FolderFileNo_")) return state.slotEntryNo[slot];
+    if (name.startsWith("FolderTopRow_")) return state.slotTopRow[slot];
     qFatal("unknown field %s", qPrintable(name));
 }
 
@@ -98,9 +98,9 @@ void TestSettingsStore::loadMissingFile() {
     LogView log;
     QVERIFY(!LoadSettings(state, log));
     QCOMPARE(reported(log), QStringList{path + " : Not found."});
-    QCOMPARE(state.CurFolder, QStringLiteral("/slot2"));
-    QCOMPARE(state.FolderTable, startState(path).FolderTable);
-    QCOMPARE(state.StartPosXLog, QString());
+    QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
+    QCOMPARE(state.slotFolders, startState(path).slotFolders);
+    QCOMPARE(state.startPosXLog, QString());
     QCOMPARE(tree.entries(), QByteArrayList());
 }
 
@@ -130,10 +130,10 @@ void TestSettingsStore::loadSizeLimit() {
     QStringList expected{path + " : " + QString::number(size) + " bytes"};
     if (!read) expected << path + " : Size over Limit=5200 bytes";
     QCOMPARE(reported(log), expected);
-    QCOMPARE(state.CurFolderNo, read && size > 0 ? 7 : 1);
-    QCOMPARE(state.FolderTable[1], read && size > 0 ? QStringLiteral("/padded") : QStringLiteral("/slot1"));
+    QCOMPARE(state.currentSlot, read && size > 0 ? 7 : 1);
+    QCOMPARE(state.slotFolders[1], read && size > 0 ? QStringLiteral("/padded") : QStringLiteral("/slot1"));
     // Nothing is read over the limit: the position log stays as start-up left it.
-    QCOMPARE(state.StartPosXLog.isEmpty(), !read);
+    QCOMPARE(state.startPosXLog.isEmpty(), !read);
 }
 
 void TestSettingsStore::loadUnreadable_data() {
@@ -159,8 +159,8 @@ void TestSettingsStore::loadUnreadable() {
     QVERIFY(LoadSettings(state, log));
     QCOMPARE(reported(log),
              QStringList({path + " : " + QString::number(st.st_size) + " bytes", "Loading error : " + path}));
-    QCOMPARE(state.CurFolder, QStringLiteral("/slot2"));
-    QCOMPARE(state.StartPosX, -1);
+    QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
+    QCOMPARE(state.startPosX, -1);
 }
 
 void TestSettingsStore::loadNumbers_data() {
@@ -173,40 +173,40 @@ void TestSettingsStore::loadNumbers_data() {
         const char* field;
         int expected;
     } cases[] = {
-        {"start_pos_x=10000", "StartPosX", 10000},
-        {"start_pos_x=-10000", "StartPosX", -10000},
-        {"start_pos_x=10001", "StartPosX", -1},
-        {"start_pos_x=-10001", "StartPosX", -1},
-        {"start_pos_x=0", "StartPosX", 0},
-        {"start_pos_x=  +12  ", "StartPosX", 12},
-        {"start_pos_x=12abc", "StartPosX", -1},
-        {"start_pos_x=1 2", "StartPosX", -1},
-        {"start_pos_x=99999999999", "StartPosX", -1},
-        {"start_pos_x=-2147483648", "StartPosX", -1},
-        {"start_pos_x=\"250\"", "StartPosX", 250},
-        {"start_pos_x=", "StartPosX", -1},
-        {"", "StartPosX", -1},
-        {"start_pos_y=5000", "StartPosY", 5000},
-        {"start_pos_y=-5000", "StartPosY", -5000},
-        {"start_pos_y=5001", "StartPosY", -1},
-        {"start_pos_y=-5001", "StartPosY", -1},
-        {"", "StartPosY", -1},
-        {"cur_file_no=0", "CurFileNo", 1},
-        {"cur_file_no=-7", "CurFileNo", 1},
-        {"cur_file_no=150", "CurFileNo", 150},
-        {"cur_file_no=300", "CurFileNo", 300},
-        {"cur_file_no=301", "CurFileNo", 300},
-        {"cur_file_no=99999999999", "CurFileNo", 1},
-        {"cur_file_no=abc", "CurFileNo", 1},
-        {"", "CurFileNo", 1},
-        {"cur_folder_no=0", "CurFolderNo", 1},
-        {"cur_folder_no=1", "CurFolderNo", 1},
-        {"cur_folder_no=10", "CurFolderNo", 10},
-        {"cur_folder_no=11", "CurFolderNo", 10},
-        {"cur_folder_no=abc", "CurFolderNo", 1},
-        {"cur_folder_no= 4", "CurFolderNo", 4},
-        {"CUR_FOLDER_NO=6", "CurFolderNo", 6},
-        {"", "CurFolderNo", 1},
+        {"start_pos_x=10000", "startPosX", 10000},
+        {"start_pos_x=-10000", "startPosX", -10000},
+        {"start_pos_x=10001", "startPosX", -1},
+        {"start_pos_x=-10001", "startPosX", -1},
+        {"start_pos_x=0", "startPosX", 0},
+        {"start_pos_x=  +12  ", "startPosX", 12},
+        {"start_pos_x=12abc", "startPosX", -1},
+        {"start_pos_x=1 2", "startPosX", -1},
+        {"start_pos_x=99999999999", "startPosX", -1},
+        {"start_pos_x=-2147483648", "startPosX", -1},
+        {"start_pos_x=\"250\"", "startPosX", 250},
+        {"start_pos_x=", "startPosX", -1},
+        {"", "startPosX", -1},
+        {"start_pos_y=5000", "startPosY", 5000},
+        {"start_pos_y=-5000", "startPosY", -5000},
+        {"start_pos_y=5001", "startPosY", -1},
+        {"start_pos_y=-5001", "startPosY", -1},
+        {"", "startPosY", -1},
+        {"cur_file_no=0", "currentEntryNo", 1},
+        {"cur_file_no=-7", "currentEntryNo", 1},
+        {"cur_file_no=150", "currentEntryNo", 150},
+        {"cur_file_no=300", "currentEntryNo", 300},
+        {"cur_file_no=301", "currentEntryNo", 300},
+        {"cur_file_no=99999999999", "currentEntryNo", 1},
+        {"cur_file_no=abc", "currentEntryNo", 1},
+        {"", "currentEntryNo", 1},
+        {"cur_folder_no=0", "currentSlot", 1},
+        {"cur_folder_no=1", "currentSlot", 1},
+        {"cur_folder_no=10", "currentSlot", 10},
+        {"cur_folder_no=11", "currentSlot", 10},
+        {"cur_folder_no=abc", "currentSlot", 1},
+        {"cur_folder_no= 4", "currentSlot", 4},
+        {"CUR_FOLDER_NO=6", "currentSlot", 6},
+        {"", "currentSlot", 1},
         {"folder3_no=7", "FolderFileNo_3", 7},
         {"folder3_no=7", "FolderTopRow_3", 2},
         {"folder3_no=3", "FolderFileNo_3", 3},
@@ -248,14 +248,14 @@ void TestSettingsStore::loadMissingEntryNumbersFollowSlot() {
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
     QVERIFY(LoadSettings(state, log));
-    QCOMPARE(state.FolderFileNo[1], 40);
-    QCOMPARE(state.FolderTopRow[1], 35);
+    QCOMPARE(state.slotEntryNo[1], 40);
+    QCOMPARE(state.slotTopRow[1], 35);
     for (int slot = 2; slot <= Limits::kSlotCount; ++slot) {
-        QCOMPARE(state.FolderFileNo[slot], slot);
-        QCOMPARE(state.FolderTopRow[slot], qMax(0, slot - 5));
+        QCOMPARE(state.slotEntryNo[slot], slot);
+        QCOMPARE(state.slotTopRow[slot], qMax(0, slot - 5));
     }
-    QCOMPARE(state.FolderTopRow[5], 0);
-    QCOMPARE(state.FolderTopRow[8], 3);
+    QCOMPARE(state.slotTopRow[5], 0);
+    QCOMPARE(state.slotTopRow[8], 3);
 }
 
 void TestSettingsStore::loadStartPositionLog_data() {
@@ -284,8 +284,8 @@ void TestSettingsStore::loadStartPositionLog() {
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
     QVERIFY(LoadSettings(state, log));
-    QCOMPARE(state.StartPosXLog, xLog);
-    QCOMPARE(state.StartPosYLog, yLog);
+    QCOMPARE(state.startPosXLog, xLog);
+    QCOMPARE(state.startPosYLog, yLog);
     // Start-up writes these lines itself, after its own.
     QCOMPARE(reported(log).size(), 1);
 }
@@ -340,10 +340,10 @@ void TestSettingsStore::loadText() {
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
     QVERIFY(LoadSettings(state, log));
-    QCOMPARE(state.CurFolder, curFolder);
-    QCOMPARE(state.ViewFileExt, viewFileExt);
-    QCOMPARE(state.FolderTable[1], folder1);
-    QCOMPARE(state.FolderTable.size(), Limits::kSlotCount + 1);
+    QCOMPARE(state.currentFolder, curFolder);
+    QCOMPARE(state.viewFileExt, viewFileExt);
+    QCOMPARE(state.slotFolders[1], folder1);
+    QCOMPARE(state.slotFolders.size(), Limits::kSlotCount + 1);
 }
 
 void TestSettingsStore::loadSlotPathLengths_data() {
@@ -369,7 +369,7 @@ void TestSettingsStore::loadSlotPathLengths() {
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
     QVERIFY(LoadSettings(state, log));
-    QCOMPARE(state.FolderTable[2], expected);
+    QCOMPARE(state.slotFolders[2], expected);
 
     SaveSettings(state, QPoint(0, 0), log);
     QCOMPARE(reported(log).size(), 1);
@@ -402,9 +402,9 @@ void TestSettingsStore::saveThenLoadRoundTrips() {
     TempTree tree;
     const QString path = tree.filePath("s.ini");
     MainState saved = busyState(path);
-    saved.CurFolder = QStringLiteral("  /with blanks/\"quoted\"  ");
-    saved.FolderTable[4] = QStringLiteral("/ü/動画/\U0001F600");
-    saved.FolderTable[5] = QString();
+    saved.currentFolder = QStringLiteral("  /with blanks/\"quoted\"  ");
+    saved.slotFolders[4] = QStringLiteral("/ü/動画/\U0001F600");
+    saved.slotFolders[5] = QString();
     LogView log;
     SaveSettings(saved, QPoint(1, 2), log);
 
@@ -412,13 +412,13 @@ void TestSettingsStore::saveThenLoadRoundTrips() {
     QVERIFY(LoadSettings(loaded, log));
     QCOMPARE(reported(log),
              QStringList{path + " : " + QString::number(tree.content("s.ini").size()) + " bytes"});
-    QCOMPARE(loaded.CurFileNo, saved.CurFileNo);
-    QCOMPARE(loaded.CurFolderNo, saved.CurFolderNo);
-    QCOMPARE(loaded.CurFolder, saved.CurFolder);
-    QCOMPARE(loaded.ViewFileExt, saved.ViewFileExt);
-    QCOMPARE(loaded.FolderTable, saved.FolderTable);
+    QCOMPARE(loaded.currentEntryNo, saved.currentEntryNo);
+    QCOMPARE(loaded.currentSlot, saved.currentSlot);
+    QCOMPARE(loaded.currentFolder, saved.currentFolder);
+    QCOMPARE(loaded.viewFileExt, saved.viewFileExt);
+    QCOMPARE(loaded.slotFolders, saved.slotFolders);
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot)
-        QCOMPARE(loaded.FolderFileNo[slot], saved.FolderFileNo[slot]);
+        QCOMPARE(loaded.slotEntryNo[slot], saved.slotEntryNo[slot]);
 }
 
 void TestSettingsStore::saveKeepsForeignLines() {
@@ -475,8 +475,8 @@ void TestSettingsStore::saveKeepsForeignLines() {
 
     MainState reloaded = startState(path);
     QVERIFY(LoadSettings(reloaded, log));
-    QCOMPARE(reloaded.StartPosX, 120);
-    QCOMPARE(reloaded.StartPosY, -40);
+    QCOMPARE(reloaded.startPosX, 120);
+    QCOMPARE(reloaded.startPosY, -40);
 }
 
 void TestSettingsStore::saveIntoOversizedFile() {
@@ -487,7 +487,7 @@ void TestSettingsStore::saveIntoOversizedFile() {
     MainState state = startState(path);
     LogView log;
     QVERIFY(!LoadSettings(state, log));
-    QCOMPARE(state.CurFolder, QStringLiteral("/slot2"));
+    QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
 
     SaveSettings(state, QPoint(5, 6), log);
     QCOMPARE(reported(log).size(), 2);
@@ -542,7 +542,7 @@ void TestSettingsStore::saveValueWithLineBreak() {
     TempTree tree;
     const QString path = tree.filePath("s.ini");
     MainState state = busyState(path);
-    state.CurFolder = QStringLiteral("/a\nfolder1=/evil\r\n[Setting]");
+    state.currentFolder = QStringLiteral("/a\nfolder1=/evil\r\n[Setting]");
     LogView log;
     SaveSettings(state, QPoint(0, 0), log);
     QCOMPARE(reported(log), QStringList());
@@ -550,9 +550,9 @@ void TestSettingsStore::saveValueWithLineBreak() {
 
     MainState loaded = startState(path);
     QVERIFY(LoadSettings(loaded, log));
-    QCOMPARE(loaded.CurFolder, QStringLiteral("/a folder1=/evil  [Setting]"));
-    QCOMPARE(loaded.FolderTable, state.FolderTable);
-    QCOMPARE(loaded.ViewFileExt, state.ViewFileExt);
+    QCOMPARE(loaded.currentFolder, QStringLiteral("/a folder1=/evil  [Setting]"));
+    QCOMPARE(loaded.slotFolders, state.slotFolders);
+    QCOMPARE(loaded.viewFileExt, state.viewFileExt);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -1,9 +1,9 @@
 #include "FullHdScreen.h"
 #include "ScriptedModal.h"
 #include "browser/FolderEditState.h"
-#include "dialogs/UnitFolderEdit.h"
+#include "dialogs/FolderEditDialog.h"
 #include "mainwindow/Pictures.h"
-#include "mainwindow/SpeedButton.h"
+#include "mainwindow/PictureButton.h"
 #include "mainwindow/WindowDialogHost.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ const QStringList kFilled = {
     "/home/ann/Documents",
 };
 
-int runModal(TOKRightDlg& dialog, FolderEditState& state, const std::function<void(QWidget* modal)>& script,
+int runModal(FolderEditDialog& dialog, FolderEditState& state, const std::function<void(QWidget* modal)>& script,
              bool* accepted = nullptr) {
     bool ok = false;
     runScriptedModal(
@@ -43,21 +43,21 @@ int runModal(TOKRightDlg& dialog, FolderEditState& state, const std::function<vo
     return dialog.result();
 }
 
-QPoint cellCentre(TOKRightDlg& dialog, int row, int column) {
-    QTableWidget* list = dialog.ValueListEditor1;
+QPoint cellCentre(FolderEditDialog& dialog, int row, int column) {
+    QTableWidget* list = dialog.slotList;
     return list->visualItemRect(list->item(row, column)).center();
 }
 
 // Where a point of the list's viewport lies in the dialog's window.
-QPoint inWindow(TOKRightDlg& dialog, const QPoint& viewportPoint) {
-    return dialog.ValueListEditor1->viewport()->mapTo(&dialog, viewportPoint);
+QPoint inWindow(FolderEditDialog& dialog, const QPoint& viewportPoint) {
+    return dialog.slotList->viewport()->mapTo(&dialog, viewportPoint);
 }
 
 // Input written as words, e.g. "Down Type:/srv/x Return"; keys go through the window, so they reach
 // whatever widget has the focus, as real keys would. "Type:" types the rest of the word; "Text:" types the
 // given number of letters; "Click7" and "DblClick7" use row 7's value cell, "ClickKey7" and "DblClickKey7"
 // its key cell.
-void act(TOKRightDlg& dialog, const QString& sequence) {
+void act(FolderEditDialog& dialog, const QString& sequence) {
     static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
         {"Up", {Qt::Key_Up, Qt::NoModifier}},           {"Down", {Qt::Key_Down, Qt::NoModifier}},
         {"PageUp", {Qt::Key_PageUp, Qt::NoModifier}},   {"PageDown", {Qt::Key_PageDown, Qt::NoModifier}},
@@ -83,11 +83,11 @@ void act(TOKRightDlg& dialog, const QString& sequence) {
         } else if (word == "Close") {
             window->close();
         } else if (word == "ClickOK") {
-            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+            QTest::mouseClick(dialog.okButton, Qt::LeftButton);
         } else if (word == "ClickCancel") {
-            QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         } else if (word == "Revert") {
-            QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+            QTest::mouseClick(dialog.revertButton, Qt::LeftButton);
         } else if (keys.contains(word)) {
             QTest::keyClick(window, keys[word].first, keys[word].second);
         } else {
@@ -96,10 +96,10 @@ void act(TOKRightDlg& dialog, const QString& sequence) {
     }
 }
 
-int visibleMarker(TOKRightDlg& dialog) {
+int visibleMarker(FolderEditDialog& dialog) {
     int shown = 0;
     for (int slot = 1; slot <= 10; ++slot) {
-        if (!dialog.SpeedButtons[slot - 1]->isVisible()) continue;
+        if (!dialog.dropMarkers[slot - 1]->isVisible()) continue;
         if (shown != 0) return -1; // more than one
         shown = slot;
     }
@@ -117,8 +117,8 @@ QStringList withChanges(const QStringList& changes) {
 }
 
 // Reaches the dialog's drop handler as the window system would, had the drag's entry been taken.
-struct DropTarget : TOKRightDlg {
-    using TOKRightDlg::dropEvent;
+struct DropTarget : FolderEditDialog {
+    using FolderEditDialog::dropEvent;
 };
 
 QMimeData* urls(const QList<QUrl>& list) {
@@ -129,18 +129,18 @@ QMimeData* urls(const QList<QUrl>& list) {
 
 } // namespace
 
-class TestUnitFolderEdit : public QObject {
+class TestFolderEditDialog : public QObject {
     Q_OBJECT
   private slots:
     void clientAreaIsFixed() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         QCOMPARE(dialog.size(), QSize(1411, 708));
         dialog.resize(900, 300);
         QCoreApplication::processEvents();
         QCOMPARE(dialog.size(), QSize(1411, 708));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QCOMPARE(dialog.windowTitle(), "Selvora Folder Edit");
-        QCOMPARE(dialog.objectName(), "OKRightDlg");
+        QCOMPARE(dialog.objectName(), "FolderEditDialog");
         QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(dialog.acceptDrops());
@@ -155,17 +155,17 @@ class TestUnitFolderEdit : public QObject {
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
-        QTest::newRow("ValueListEditor1") << "ValueListEditor1" << QRect(44, 0, 1345, 553) << ""
+        QTest::newRow("slotList") << "slotList" << QRect(44, 0, 1345, 553) << ""
                                           << "IPAPGothic" << 35 << true << true;
-        QTest::newRow("OKBtn") << "OKBtn" << QRect(522, 584, 181, 41) << "OK"
+        QTest::newRow("okButton") << "okButton" << QRect(522, 584, 181, 41) << "OK"
                                << "IPAPGothic" << 32 << false << false;
-        QTest::newRow("CancelBtn") << "CancelBtn" << QRect(722, 584, 189, 41) << "Cancel"
+        QTest::newRow("cancelButton") << "cancelButton" << QRect(722, 584, 189, 41) << "Cancel"
                                    << "IPAPGothic" << 32 << false << false;
-        QTest::newRow("Button1") << "Button1" << QRect(62, 595, 129, 25) << "元に戻す"
+        QTest::newRow("revertButton") << "revertButton" << QRect(62, 595, 129, 25) << "元に戻す"
                                  << "DejaVu Sans" << 12 << false << false;
         const int tops[] = {54, 98, 143, 188, 233, 277, 322, 367, 412, 457};
         for (int slot = 1; slot <= 10; ++slot) {
-            const QString name = "SpeedButton" + QString::number(slot);
+            const QString name = "dropMarker" + QString::number(slot);
             const QRect geometry = slot == 5 ? QRect(0, 233, 43, 41) : QRect(10, tops[slot - 1], 33, 33);
             QTest::newRow(qPrintable(name)) << name << geometry << ""
                                             << "" << 0 << false << false;
@@ -179,7 +179,7 @@ class TestUnitFolderEdit : public QObject {
         QFETCH(int, pixelSize);
         QFETCH(bool, bold);
         QFETCH(bool, italic);
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         auto* control = dialog.findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget(), &dialog);
@@ -194,11 +194,11 @@ class TestUnitFolderEdit : public QObject {
     }
 
     void listShowsTitleKeysAndValues() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 1);
         runModal(dialog, state, [&](QWidget*) {
-            QTableWidget* list = dialog.ValueListEditor1;
+            QTableWidget* list = dialog.slotList;
             QCOMPARE(list->rowCount(), 11);
             QCOMPARE(list->columnCount(), 2);
             QCOMPARE(list->item(0, 0)->text(), "Folder Number");
@@ -224,10 +224,10 @@ class TestUnitFolderEdit : public QObject {
     }
 
     void markersLook() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         for (int slot = 1; slot <= 10; ++slot) {
-            SpeedButton* marker = dialog.SpeedButtons[slot - 1];
-            QCOMPARE(marker->objectName(), "SpeedButton" + QString::number(slot));
+            PictureButton* marker = dialog.dropMarkers[slot - 1];
+            QCOMPARE(marker->objectName(), "dropMarker" + QString::number(slot));
             QCOMPARE(marker->focusPolicy(), Qt::NoFocus);
             QCOMPARE(marker->toolTip(), slot == 1 || slot == 5 ? QString("Drop folder line") : QString());
             const QPixmap picture = slot == 5 ? Pictures::dropLineLarge() : Pictures::dropLine();
@@ -247,17 +247,17 @@ class TestUnitFolderEdit : public QObject {
     }
     void openingSelectsTheSlot() {
         QFETCH(int, slot);
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, slot);
         runModal(dialog, state, [&](QWidget* modal) {
             QCOMPARE(modal, &dialog);
             QCOMPARE(visibleMarker(dialog), slot);
-            QTableWidget* list = dialog.ValueListEditor1;
+            QTableWidget* list = dialog.slotList;
             // The marker stands level with its row: its middle lies within the row's height.
             const QRect row = list->visualItemRect(list->item(slot, 1));
             const int top = list->viewport()->mapTo(&dialog, row.topLeft()).y();
-            const int middle = dialog.SpeedButtons[slot - 1]->geometry().center().y();
+            const int middle = dialog.dropMarkers[slot - 1]->geometry().center().y();
             QVERIFY2(
                 middle >= top && middle < top + row.height(),
                 qPrintable(
@@ -308,7 +308,7 @@ class TestUnitFolderEdit : public QObject {
         QFETCH(int, result);
         QFETCH(int, selected);
         QFETCH(QStringList, changed);
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 4);
         bool accepted = false;
@@ -325,11 +325,11 @@ class TestUnitFolderEdit : public QObject {
 
     // Moving the selection moves the marker and the editor with it, and the editor shows that row's value.
     void markerFollowsTheSelection() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 4);
         runModal(dialog, state, [&](QWidget*) {
-            QTableWidget* list = dialog.ValueListEditor1;
+            QTableWidget* list = dialog.slotList;
             for (const auto& [input, slot] : {std::pair{"Down", 5},
                                               {"Down", 6},
                                               {"Up", 5},
@@ -367,7 +367,7 @@ class TestUnitFolderEdit : public QObject {
         QFETCH(int, typed);
         QFETCH(QString, leave);
         QFETCH(int, kept);
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 4);
         runModal(dialog, state, [&](QWidget*) {
@@ -375,7 +375,7 @@ class TestUnitFolderEdit : public QObject {
             QCOMPARE(state.value(4).size(), typed); // held whole while the cell is being edited
             act(dialog, leave);
             QCOMPARE(state.value(4), QString(kept, u'x'));
-            QCOMPARE(dialog.ValueListEditor1->item(4, 1)->text(), QString(kept, u'x'));
+            QCOMPARE(dialog.slotList->item(4, 1)->text(), QString(kept, u'x'));
             if (dialog.isVisible()) {
                 act(dialog, "ClickKey4");
                 QCOMPARE(dialog.valueEditor()->text(), QString(kept, u'x'));
@@ -387,7 +387,7 @@ class TestUnitFolderEdit : public QObject {
     // Only typing is held to the edit limit: a dropped path keeps its length when the cell is left, and
     // typing after the drop is held again.
     void droppedPathIsNotCut() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 3);
         const QString folder = "/srv/" + QString(250, u'd'); // 255 code units
@@ -408,7 +408,7 @@ class TestUnitFolderEdit : public QObject {
     }
 
     void revertButton() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 2);
         const QString dropped = QDir::tempPath() + "/clip.mp4";
@@ -426,7 +426,7 @@ class TestUnitFolderEdit : public QObject {
             act(dialog, "Revert");
             for (int slot = 1; slot <= 10; ++slot) {
                 QCOMPARE(state.value(slot), kFilled.at(slot - 1));
-                QCOMPARE(dialog.ValueListEditor1->item(slot, 1)->text(), kFilled.at(slot - 1));
+                QCOMPARE(dialog.slotList->item(slot, 1)->text(), kFilled.at(slot - 1));
             }
             QCOMPARE(state.selectedSlot(), 4);
             QCOMPARE(visibleMarker(dialog), 4);
@@ -510,7 +510,7 @@ class TestUnitFolderEdit : public QObject {
             for (int slot = 1; slot <= 10; ++slot)
                 QCOMPARE(state.value(slot), slot == 3 ? expected : kFilled.at(slot - 1));
             QCOMPARE(dialog.valueEditor()->text(), expected);
-            QCOMPARE(dialog.ValueListEditor1->item(3, 1)->text(), expected);
+            QCOMPARE(dialog.slotList->item(3, 1)->text(), expected);
             act(dialog, "Escape");
         });
         QCOMPARE(state.value(3), expected);
@@ -518,15 +518,15 @@ class TestUnitFolderEdit : public QObject {
 
     // Drops reach the dialog only: the list and its editor would take a dragged path as typed text.
     void onlyTheDialogTakesDrops() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         QVERIFY(dialog.acceptDrops());
         QVERIFY(!dialog.valueEditor()->acceptDrops());
-        QVERIFY(!dialog.ValueListEditor1->acceptDrops());
-        QVERIFY(!dialog.ValueListEditor1->viewport()->acceptDrops());
+        QVERIFY(!dialog.slotList->acceptDrops());
+        QVERIFY(!dialog.slotList->viewport()->acceptDrops());
     }
 
     void centredOnTheScreen() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 1);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -545,7 +545,7 @@ class TestUnitFolderEdit : public QObject {
     // The one dialog serves every opening: a new opening shows the state as refilled, not the edits of a
     // cancelled one, and selects the new slot.
     void reuseShowsTheRefilledState() {
-        TOKRightDlg dialog;
+        FolderEditDialog dialog;
         FolderEditState state;
         state.fill(kFilled, 2);
         int result = runModal(dialog, state, [&](QWidget*) { act(dialog, "Type:/cancelled Down Escape"); });
@@ -554,7 +554,7 @@ class TestUnitFolderEdit : public QObject {
 
         state.fill(kFilled, 8);
         result = runModal(dialog, state, [&](QWidget*) {
-            QCOMPARE(dialog.ValueListEditor1->item(2, 1)->text(), kFilled.at(1));
+            QCOMPARE(dialog.slotList->item(2, 1)->text(), kFilled.at(1));
             QCOMPARE(visibleMarker(dialog), 8);
             QCOMPARE(dialog.valueEditor()->text(), kFilled.at(7));
             QCOMPARE(QApplication::focusWidget(), dialog.valueEditor());
@@ -569,7 +569,7 @@ class TestUnitFolderEdit : public QObject {
         other.fill(QStringList(10, "/other"), 10);
         state.setValue(1, "/unseen");
         result = runModal(dialog, other, [&](QWidget*) {
-            QCOMPARE(dialog.ValueListEditor1->item(1, 1)->text(), "/other");
+            QCOMPARE(dialog.slotList->item(1, 1)->text(), "/other");
             QCOMPARE(visibleMarker(dialog), 10);
             act(dialog, "Escape");
         });
@@ -579,9 +579,9 @@ class TestUnitFolderEdit : public QObject {
     void hostRunsTheOneDialog() {
         QWidget window;
         WindowDialogHost host(&window);
-        TOKRightDlg* dialog = &host.folderEditDialog();
+        FolderEditDialog* dialog = &host.folderEditDialog();
         QCOMPARE(dialog->parentWidget(), &window);
-        QCOMPARE(window.findChildren<TOKRightDlg*>().size(), 1);
+        QCOMPARE(window.findChildren<FolderEditDialog*>().size(), 1);
 
         FolderEditState state;
         state.fill(kFilled, 3);
@@ -598,10 +598,10 @@ class TestUnitFolderEdit : public QObject {
         runScriptedModal(*dialog, runThroughHost, [&](QWidget*) { act(*dialog, "Escape"); });
         QVERIFY(!accepted);
         QCOMPARE(dialog->result(), 2);
-        QCOMPARE(window.findChildren<TOKRightDlg*>().size(), 1);
+        QCOMPARE(window.findChildren<FolderEditDialog*>().size(), 1);
     }
 };
 
-SELVORA_FULL_HD_TEST_MAIN(TestUnitFolderEdit)
+SELVORA_FULL_HD_TEST_MAIN(TestFolderEditDialog)
 
-#include "tst_UnitFolderEdit.moc"
+#include "tst_FolderEditDialog.moc"

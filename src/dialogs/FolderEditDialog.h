@@ -10,29 +10,29 @@ class FolderEditState;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class SpeedButton;
+class PictureButton;
 
 // The Folder Edit dialog: the ten folder slots as a key/value list in large type, the selected row's path
 // always open for typing, a marker beside the row that a dropped folder or file fills, and a button that
 // takes back every change. It draws a FolderEditState and passes keys, clicks and drops on to it. One
 // instance serves the whole run.
-class TOKRightDlg : public QDialog {
+class FolderEditDialog : public QDialog {
     Q_OBJECT
   public:
     enum Result { OK = 1, Cancel = 2 };
 
-    explicit TOKRightDlg(QWidget* parent = nullptr);
+    explicit FolderEditDialog(QWidget* parent = nullptr);
 
     // Shows the filled state and waits; true only for OK. The state keeps the edits and the selected slot
     // however the dialog closes.
     bool run(FolderEditState& state);
 
     // The controls, by their design names, for whoever needs to find them.
-    QTableWidget* ValueListEditor1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* Button1 = nullptr;
-    std::array<SpeedButton*, 10> SpeedButtons{};
+    QTableWidget* slotList = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* revertButton = nullptr;
+    std::array<PictureButton*, 10> dropMarkers{};
 
     // The editor that lies over the selected row's value: it is where typing goes.
     QLineEdit* valueEditor() const { return m_editor; }
@@ -60,9 +60,9 @@ class TOKRightDlg : public QDialog {
     void moveSelection(int step);
     void leaveCell();
     bool listKeyPressed(int key);
-    void FormActivate();
-    void FormResize();
-    void Button1Click();
+    void focusSelectedRow();
+    void keepFixedSize();
+    void revertEdits();
 
     FolderEditState* m_state = nullptr;
     QList<QMetaObject::Connection> m_stateConnections;

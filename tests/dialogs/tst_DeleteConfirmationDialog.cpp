@@ -1,8 +1,8 @@
 #include "FullHdScreen.h"
 #include "ScriptedModal.h"
-#include "dialogs/OKCANCL2.h"
+#include "dialogs/DeleteConfirmationDialog.h"
 #include "mainwindow/Pictures.h"
-#include "mainwindow/SpeedButton.h"
+#include "mainwindow/PictureButton.h"
 #include "mainwindow/WindowDialogHost.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ struct Answer {
     int result = -1;
 };
 
-bool runModal(TOKRightDlg2& dialog, const std::function<bool()>& question,
+bool runModal(DeleteConfirmationDialog& dialog, const std::function<bool()>& question,
               const std::function<void(QWidget* modal)>& script) {
     bool answer = false;
     runScriptedModal(
@@ -29,7 +29,7 @@ bool runModal(TOKRightDlg2& dialog, const std::function<bool()>& question,
     return answer;
 }
 
-Answer ask(TOKRightDlg2& dialog, const QString& folder, const QString& name,
+Answer ask(DeleteConfirmationDialog& dialog, const QString& folder, const QString& name,
            const std::function<void(QWidget* modal)>& script) {
     Answer answer;
     answer.confirmed = runModal(
@@ -49,20 +49,20 @@ void act(QWidget* modal, const QString& sequence) {
         {"Escape", {Qt::Key_Escape, Qt::NoModifier}}, {"PageDown", {Qt::Key_PageDown, Qt::NoModifier}},
         {"Space", {Qt::Key_Space, Qt::NoModifier}},
     };
-    auto* dialog = qobject_cast<TOKRightDlg2*>(modal);
+    auto* dialog = qobject_cast<DeleteConfirmationDialog*>(modal);
     QVERIFY(dialog);
     for (const QString& word : sequence.split(u' ', Qt::SkipEmptyParts)) {
         if (word == "Close")
             modal->windowHandle()->close();
         else if (word == "ClickOK")
-            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+            QTest::mouseClick(dialog->okButton, Qt::LeftButton);
         else if (word == "ClickCancel")
-            QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
         else if (word == "ClickCancelEdge") // where the exit marker's rectangle overlaps the button
             QTest::mouseClick(modal->windowHandle(), Qt::LeftButton, {},
-                              dialog->CancelBtn->mapTo(dialog, QPoint(4, dialog->CancelBtn->height() / 2)));
+                              dialog->cancelButton->mapTo(dialog, QPoint(4, dialog->cancelButton->height() / 2)));
         else if (word == "ClickBin")
-            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(dialog->binMarker, Qt::LeftButton);
         else if (keys.contains(word))
             QTest::keyClick(modal->windowHandle(), keys[word].first, keys[word].second);
         else
@@ -72,11 +72,11 @@ void act(QWidget* modal, const QString& sequence) {
 
 } // namespace
 
-class TestOKCANCL2 : public QObject {
+class TestDeleteConfirmationDialog : public QObject {
     Q_OBJECT
   private slots:
     void clientAreaIsFixed() {
-        TOKRightDlg2 dialog;
+        DeleteConfirmationDialog dialog;
         QCOMPARE(dialog.size(), QSize(1700, 375));
         dialog.resize(900, 300);
         QCoreApplication::processEvents();
@@ -96,29 +96,29 @@ class TestOKCANCL2 : public QObject {
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("Panel3") << "Panel3"
-                                << "OKRightDlg2" << QPoint(1, 8) << QSize(1664, 81) << "IPAPGothic" << 32
+        QTest::newRow("folderPanel") << "folderPanel"
+                                << "DeleteConfirmationDialog" << QPoint(1, 8) << QSize(1664, 81) << "IPAPGothic" << 32
                                 << false;
-        QTest::newRow("Label2") << "Label2"
-                                << "Panel3" << QPoint(780, 0) << QSize() << "DejaVu Sans" << 16 << true;
-        QTest::newRow("Panel2") << "Panel2"
-                                << "OKRightDlg2" << QPoint(8, 95) << QSize(1657, 92) << "IPAPGothic" << 35
+        QTest::newRow("folderHeading") << "folderHeading"
+                                << "folderPanel" << QPoint(780, 0) << QSize() << "DejaVu Sans" << 16 << true;
+        QTest::newRow("filePanel") << "filePanel"
+                                << "DeleteConfirmationDialog" << QPoint(8, 95) << QSize(1657, 92) << "IPAPGothic" << 35
                                 << false;
-        QTest::newRow("Label5") << "Label5"
-                                << "Panel2" << QPoint(773, 0) << QSize() << "DejaVu Sans" << 16 << true;
-        QTest::newRow("Panel1") << "Panel1"
-                                << "OKRightDlg2" << QPoint(297, 193) << QSize(833, 129) << "IPAPGothic" << 27
+        QTest::newRow("fileHeading") << "fileHeading"
+                                << "filePanel" << QPoint(773, 0) << QSize() << "DejaVu Sans" << 16 << true;
+        QTest::newRow("questionPanel") << "questionPanel"
+                                << "DeleteConfirmationDialog" << QPoint(297, 193) << QSize(833, 129) << "IPAPGothic" << 27
                                 << false;
-        QTest::newRow("OKBtn") << "OKBtn"
-                               << "Panel1" << QPoint(392, 63) << QSize(114, 50) << "DejaVu Sans" << 27
+        QTest::newRow("okButton") << "okButton"
+                               << "questionPanel" << QPoint(392, 63) << QSize(114, 50) << "DejaVu Sans" << 27
                                << false;
-        QTest::newRow("CancelBtn") << "CancelBtn"
-                                   << "Panel1" << QPoint(710, 32) << QSize(91, 49) << "IPAPGothic" << 27
+        QTest::newRow("cancelButton") << "cancelButton"
+                                   << "questionPanel" << QPoint(710, 32) << QSize(91, 49) << "IPAPGothic" << 27
                                    << false;
-        QTest::newRow("SpeedButton1") << "SpeedButton1"
-                                      << "Panel1" << QPoint(512, 32) << QSize(97, 89) << "" << 0 << false;
-        QTest::newRow("SpeedButton2") << "SpeedButton2"
-                                      << "Panel1" << QPoint(632, 8) << QSize(89, 81) << "" << 0 << false;
+        QTest::newRow("binMarker") << "binMarker"
+                                      << "questionPanel" << QPoint(512, 32) << QSize(97, 89) << "" << 0 << false;
+        QTest::newRow("exitMarker") << "exitMarker"
+                                      << "questionPanel" << QPoint(632, 8) << QSize(89, 81) << "" << 0 << false;
     }
     void controlsStandAtTheirPlaces() {
         QFETCH(QString, name);
@@ -128,8 +128,8 @@ class TestOKCANCL2 : public QObject {
         QFETCH(QString, family);
         QFETCH(int, pixelSize);
         QFETCH(bool, bold);
-        TOKRightDlg2 dialog;
-        QCOMPARE(dialog.objectName(), "OKRightDlg2");
+        DeleteConfirmationDialog dialog;
+        QCOMPARE(dialog.objectName(), "DeleteConfirmationDialog");
         auto* control = dialog.findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget()->objectName(), parent);
@@ -143,42 +143,42 @@ class TestOKCANCL2 : public QObject {
     }
 
     void controlsLook() {
-        TOKRightDlg2 dialog;
+        DeleteConfirmationDialog dialog;
         const QColor navy(0, 0, 128);
-        for (QLabel* panel : {dialog.Panel3, dialog.Panel2, dialog.Panel1}) {
+        for (QLabel* panel : {dialog.folderPanel, dialog.filePanel, dialog.questionPanel}) {
             QCOMPARE(panel->palette().color(QPalette::WindowText), navy);
             QCOMPARE(panel->frameShape(), QFrame::NoFrame);
             QCOMPARE(panel->textFormat(), Qt::PlainText);
             QVERIFY(!panel->wordWrap());
             QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
         }
-        QCOMPARE(dialog.Panel3->alignment(), Qt::AlignCenter);
-        QCOMPARE(dialog.Panel2->alignment(), Qt::AlignCenter);
-        QCOMPARE(dialog.Panel1->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
-        QCOMPARE(dialog.Panel1->text(), "   ファイルを消去 しますか？");
-        QVERIFY(dialog.Panel1->autoFillBackground());
-        QCOMPARE(dialog.Panel1->palette().color(QPalette::Window), QColor(166, 202, 240));
-        QCOMPARE(dialog.Label2->text(), "Folder");
-        QCOMPARE(dialog.Label5->text(), "File");
+        QCOMPARE(dialog.folderPanel->alignment(), Qt::AlignCenter);
+        QCOMPARE(dialog.filePanel->alignment(), Qt::AlignCenter);
+        QCOMPARE(dialog.questionPanel->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        QCOMPARE(dialog.questionPanel->text(), "   ファイルを消去 しますか？");
+        QVERIFY(dialog.questionPanel->autoFillBackground());
+        QCOMPARE(dialog.questionPanel->palette().color(QPalette::Window), QColor(166, 202, 240));
+        QCOMPARE(dialog.folderHeading->text(), "Folder");
+        QCOMPARE(dialog.fileHeading->text(), "File");
         // The headings are disabled and drawn greyed, not in their panel's navy.
-        for (QLabel* heading : {dialog.Label2, dialog.Label5}) {
+        for (QLabel* heading : {dialog.folderHeading, dialog.fileHeading}) {
             QVERIFY(!heading->isEnabled());
             QCOMPARE(heading->palette().color(QPalette::Disabled, QPalette::WindowText),
                      QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
         }
-        QCOMPARE(dialog.OKBtn->text(), "消す");
-        QCOMPARE(dialog.CancelBtn->text(), "戻る");
-        QCOMPARE(dialog.OKBtn->focusPolicy(), Qt::StrongFocus);
-        QCOMPARE(dialog.CancelBtn->focusPolicy(), Qt::StrongFocus);
-        QCOMPARE(dialog.SpeedButton1->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(dialog.SpeedButton2->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(dialog.SpeedButton1->picture().size(), QSize(64, 64));
-        QCOMPARE(dialog.SpeedButton2->picture().size(), QSize(64, 64));
-        QCOMPARE(dialog.SpeedButton1->picture().toImage(), Pictures::wasteBin().toImage());
-        QCOMPARE(dialog.SpeedButton2->picture().toImage(), Pictures::exitBox().toImage());
-        QVERIFY(dialog.SpeedButton1->picture().toImage() != dialog.SpeedButton2->picture().toImage());
-        QVERIFY(!dialog.SpeedButton1->isHidden());
-        QVERIFY(dialog.SpeedButton2->isHidden());
+        QCOMPARE(dialog.okButton->text(), "消す");
+        QCOMPARE(dialog.cancelButton->text(), "戻る");
+        QCOMPARE(dialog.okButton->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(dialog.cancelButton->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(dialog.binMarker->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(dialog.exitMarker->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(dialog.binMarker->picture().size(), QSize(64, 64));
+        QCOMPARE(dialog.exitMarker->picture().size(), QSize(64, 64));
+        QCOMPARE(dialog.binMarker->picture().toImage(), Pictures::wasteBin().toImage());
+        QCOMPARE(dialog.exitMarker->picture().toImage(), Pictures::exitBox().toImage());
+        QVERIFY(dialog.binMarker->picture().toImage() != dialog.exitMarker->picture().toImage());
+        QVERIFY(!dialog.binMarker->isHidden());
+        QVERIFY(dialog.exitMarker->isHidden());
     }
 
     // Each input, from the question's start, and the answer it gives: the dialog's result and whether the
@@ -210,7 +210,7 @@ class TestOKCANCL2 : public QObject {
     void answers() {
         QFETCH(QString, input);
         QFETCH(int, result);
-        TOKRightDlg2 dialog;
+        DeleteConfirmationDialog dialog;
         const Answer answer = ask(dialog, "/home/user/Videos", "clip.mp4", [&](QWidget* modal) {
             QCOMPARE(modal, &dialog);
             act(modal, input);
@@ -240,28 +240,28 @@ class TestOKCANCL2 : public QObject {
     void focusAndMarker() {
         QFETCH(QString, input);
         QFETCH(bool, onCancel);
-        TOKRightDlg2 dialog;
+        DeleteConfirmationDialog dialog;
         const Answer answer = ask(dialog, "/home/user/Videos", "clip.mp4", [&](QWidget* modal) {
             if (input == "PressCancel") {
-                QTest::mousePress(dialog.CancelBtn, Qt::LeftButton);
+                QTest::mousePress(dialog.cancelButton, Qt::LeftButton);
             } else {
                 act(modal, input);
             }
-            QPushButton* focused = onCancel ? dialog.CancelBtn : dialog.OKBtn;
+            QPushButton* focused = onCancel ? dialog.cancelButton : dialog.okButton;
             QCOMPARE(QApplication::focusWidget(), focused);
             QVERIFY(focused->hasFocus());
-            QCOMPARE(dialog.SpeedButton1->isVisible(), !onCancel);
-            QCOMPARE(dialog.SpeedButton2->isVisible(), onCancel);
+            QCOMPARE(dialog.binMarker->isVisible(), !onCancel);
+            QCOMPARE(dialog.exitMarker->isVisible(), onCancel);
             QCOMPARE(dialog.state().focus(),
                      onCancel ? DeleteConfirmation::Button::Cancel : DeleteConfirmation::Button::OK);
-            if (input == "PressCancel") QTest::mouseRelease(dialog.CancelBtn, Qt::LeftButton);
+            if (input == "PressCancel") QTest::mouseRelease(dialog.cancelButton, Qt::LeftButton);
             if (dialog.isVisible()) act(modal, "Escape");
         });
         QCOMPARE(answer.result, 2);
     }
 
     void centredOnTheScreen() {
-        TOKRightDlg2 dialog;
+        DeleteConfirmationDialog dialog;
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         auto checkCentred = [&](QWidget* modal) {
             const QRect frame = modal->frameGeometry();
@@ -279,21 +279,21 @@ class TestOKCANCL2 : public QObject {
     // The one dialog serves every question: the captions are replaced, and each question starts on OK
     // whichever button the last one ended on.
     void reuseStartsAfresh() {
-        TOKRightDlg2 dialog;
+        DeleteConfirmationDialog dialog;
         Answer answer = ask(dialog, "/home/user/Videos", "first.mp4", [&](QWidget* modal) {
-            QCOMPARE(dialog.Panel3->text(), "/home/user/Videos");
-            QCOMPARE(dialog.Panel2->text(), "first.mp4");
+            QCOMPARE(dialog.folderPanel->text(), "/home/user/Videos");
+            QCOMPARE(dialog.filePanel->text(), "first.mp4");
             act(modal, "Right Return");
         });
         QCOMPARE(answer.result, 2);
-        QCOMPARE(dialog.focusWidget(), dialog.CancelBtn);
+        QCOMPARE(dialog.focusWidget(), dialog.cancelButton);
 
         answer = ask(dialog, "/media/usb", "second.mp4", [&](QWidget* modal) {
-            QCOMPARE(dialog.Panel3->text(), "/media/usb");
-            QCOMPARE(dialog.Panel2->text(), "second.mp4");
-            QCOMPARE(QApplication::focusWidget(), dialog.OKBtn);
-            QVERIFY(dialog.SpeedButton1->isVisible());
-            QVERIFY(!dialog.SpeedButton2->isVisible());
+            QCOMPARE(dialog.folderPanel->text(), "/media/usb");
+            QCOMPARE(dialog.filePanel->text(), "second.mp4");
+            QCOMPARE(QApplication::focusWidget(), dialog.okButton);
+            QVERIFY(dialog.binMarker->isVisible());
+            QVERIFY(!dialog.exitMarker->isVisible());
             act(modal, "Return");
         });
         QCOMPARE(answer.result, 1);
@@ -314,16 +314,16 @@ class TestOKCANCL2 : public QObject {
     void captionsShowTheTextAsItIs() {
         QFETCH(QString, folder);
         QFETCH(QString, name);
-        TOKRightDlg2 dialog;
+        DeleteConfirmationDialog dialog;
         ask(dialog, folder, name, [&](QWidget* modal) {
-            QCOMPARE(dialog.Panel3->text(), folder);
-            QCOMPARE(dialog.Panel2->text(), name);
+            QCOMPARE(dialog.folderPanel->text(), folder);
+            QCOMPARE(dialog.filePanel->text(), name);
             // Drawn as plain text, every character takes room; markup would have swallowed the tags.
-            for (QLabel* panel : {dialog.Panel3, dialog.Panel2})
+            for (QLabel* panel : {dialog.folderPanel, dialog.filePanel})
                 QVERIFY(panel->sizeHint().width() >=
                         QFontMetrics(panel->font()).horizontalAdvance(panel->text()));
-            QCOMPARE(dialog.Panel3->geometry(), QRect(1, 8, 1664, 81));
-            QCOMPARE(dialog.Panel2->geometry(), QRect(8, 95, 1657, 92));
+            QCOMPARE(dialog.folderPanel->geometry(), QRect(1, 8, 1664, 81));
+            QCOMPARE(dialog.filePanel->geometry(), QRect(8, 95, 1657, 92));
             act(modal, "Escape");
         });
     }
@@ -331,32 +331,32 @@ class TestOKCANCL2 : public QObject {
     void hostAsksWithTheOneDialog() {
         QWidget window;
         WindowDialogHost host(&window);
-        TOKRightDlg2* dialog = &host.deleteDialog();
+        DeleteConfirmationDialog* dialog = &host.deleteDialog();
         QCOMPARE(dialog->parentWidget(), &window);
-        QCOMPARE(window.findChildren<TOKRightDlg2*>().size(), 1);
+        QCOMPARE(window.findChildren<DeleteConfirmationDialog*>().size(), 1);
 
         const bool deleted = runModal(
             *dialog, [&] { return host.confirmDelete("/home/user/Videos", "clip.mp4"); },
             [&](QWidget* modal) {
                 QCOMPARE(modal, dialog);
-                QCOMPARE(dialog->Panel3->text(), "/home/user/Videos");
-                QCOMPARE(dialog->Panel2->text(), "clip.mp4");
+                QCOMPARE(dialog->folderPanel->text(), "/home/user/Videos");
+                QCOMPARE(dialog->filePanel->text(), "clip.mp4");
                 act(modal, "Return");
             });
         QVERIFY(deleted);
         const bool kept = runModal(
             *dialog, [&] { return host.confirmDelete("/home/user/Videos", "other.mp4"); },
             [&](QWidget* modal) {
-                QCOMPARE(dialog->Panel2->text(), "other.mp4");
+                QCOMPARE(dialog->filePanel->text(), "other.mp4");
                 act(modal, "Escape");
             });
         QVERIFY(!kept);
         QCOMPARE(dialog->result(), 2);
         QCOMPARE(&host.deleteDialog(), dialog);
-        QCOMPARE(window.findChildren<TOKRightDlg2*>().size(), 1);
+        QCOMPARE(window.findChildren<DeleteConfirmationDialog*>().size(), 1);
     }
 };
 
-SELVORA_FULL_HD_TEST_MAIN(TestOKCANCL2)
+SELVORA_FULL_HD_TEST_MAIN(TestDeleteConfirmationDialog)
 
-#include "tst_OKCANCL2.moc"
+#include "tst_DeleteConfirmationDialog.moc"

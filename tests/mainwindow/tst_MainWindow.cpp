@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 #include "mainwindow/EntryGridView.h"
 #include "mainwindow/Pictures.h"
-#include "mainwindow/SelvoraMain.h"
-#include "mainwindow/SpeedButton.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PictureButton.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -17,14 +17,14 @@ class WindowFixture : public BrowserFixture {
     WindowFixture() {
         fillSlot(2, 40);
         writeIni("[Log]\ncur_folder_no=2\ncur_file_no=3\ncur_folder=" + slotPath(2).toUtf8() + "\n");
-        window = std::make_unique<TSelvoraM>(environment());
+        window = std::make_unique<MainWindow>(environment());
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     }
-    std::unique_ptr<TSelvoraM> window;
+    std::unique_ptr<MainWindow> window;
 };
 
-class TestSelvoraMain : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
   private slots:
     void clientAreaIsFixed() {
@@ -38,49 +38,49 @@ class TestSelvoraMain : public QObject {
 
     void controlsStandAtTheirPlaces() {
         WindowFixture f;
-        TSelvoraM& w = *f.window;
+        MainWindow& w = *f.window;
         const QList<std::pair<QWidget*, QRect>> expected = {
-            {w.SpeedButtonCurNum, {180, 21, 165, 89}},    {w.SpeedButton_PageUp, {104, 76, 57, 57}},
-            {w.SpeedButton_PageDown, {104, 13, 57, 57}},  {w.SpeedButtonFolder, {640, 34, 145, 57}},
-            {w.SpeedButton_FolderRvs, {797, 43, 41, 39}}, {w.SpeedButton_FolderFwd, {841, 43, 41, 39}},
-            {w.Label_CurFolder, {595, 107, 1065, 46}},    {w.SpeedButton1, {1690, 8, 41, 41}},
-            {w.StringGrid1, {9, 157, 1745, 662}},         {w.Memo1, {917, 8, 761, 93}},
+            {w.indicatorButton, {180, 21, 165, 89}},    {w.pageForwardButton, {104, 76, 57, 57}},
+            {w.pageBackButton, {104, 13, 57, 57}},  {w.folderEditButton, {640, 34, 145, 57}},
+            {w.previousFolderButton, {797, 43, 41, 39}}, {w.nextFolderButton, {841, 43, 41, 39}},
+            {w.folderLabel, {595, 107, 1065, 46}},    {w.logButton, {1690, 8, 41, 41}},
+            {w.entryList, {9, 157, 1745, 662}},         {w.logView, {917, 8, 761, 93}},
         };
         for (const auto& [widget, rect] : expected)
             QCOMPARE(widget->geometry(), rect);
-        QCOMPARE(w.Label1->pos(), QPoint(594, 89));
-        QCOMPARE(w.LabelCurNum->pos(), QPoint(351, 43));
-        QCOMPARE(w.SpeedButton_PageUp->toolTip(), "File ++");
-        QCOMPARE(w.SpeedButton_PageDown->toolTip(), "File --");
-        QCOMPARE(w.SpeedButtonFolder->toolTip(), "Open folder edit dialog");
-        QCOMPARE(w.SpeedButton_FolderRvs->toolTip(), "Prev folder");
-        QCOMPARE(w.SpeedButton_FolderFwd->toolTip(), "Next folder");
-        QCOMPARE(w.Label_CurFolder->toolTip(), "Folder name");
-        QCOMPARE(w.SpeedButton1->toolTip(), "Open log");
-        QCOMPARE(w.SpeedButtonCurNum->picture().size(), QSize(149, 133));
-        QCOMPARE(w.SpeedButton_PageUp->picture().size(), QSize(48, 49));
-        QCOMPARE(w.SpeedButtonFolder->picture().size(), QSize(55, 49));
-        QCOMPARE(w.SpeedButton_FolderFwd->picture().size(), QSize(40, 39));
-        QCOMPARE(w.SpeedButton1->picture().size(), QSize(24, 24));
-        QCOMPARE(w.StringGrid1->font().pixelSize(), 43);
-        QCOMPARE(w.Label_CurFolder->font().pixelSize(), 32);
-        QVERIFY(w.Label_CurFolder->font().bold());
-        QCOMPARE(w.Label_CurFolder->palette().color(QPalette::WindowText), QColor(153, 153, 221));
-        QVERIFY(!w.Label1->isEnabled());
+        QCOMPARE(w.folderHeading->pos(), QPoint(594, 89));
+        QCOMPARE(w.entryNumberLabel->pos(), QPoint(351, 43));
+        QCOMPARE(w.pageForwardButton->toolTip(), "File ++");
+        QCOMPARE(w.pageBackButton->toolTip(), "File --");
+        QCOMPARE(w.folderEditButton->toolTip(), "Open folder edit dialog");
+        QCOMPARE(w.previousFolderButton->toolTip(), "Prev folder");
+        QCOMPARE(w.nextFolderButton->toolTip(), "Next folder");
+        QCOMPARE(w.folderLabel->toolTip(), "Folder name");
+        QCOMPARE(w.logButton->toolTip(), "Open log");
+        QCOMPARE(w.indicatorButton->picture().size(), QSize(149, 133));
+        QCOMPARE(w.pageForwardButton->picture().size(), QSize(48, 49));
+        QCOMPARE(w.folderEditButton->picture().size(), QSize(55, 49));
+        QCOMPARE(w.nextFolderButton->picture().size(), QSize(40, 39));
+        QCOMPARE(w.logButton->picture().size(), QSize(24, 24));
+        QCOMPARE(w.entryList->font().pixelSize(), 43);
+        QCOMPARE(w.folderLabel->font().pixelSize(), 32);
+        QVERIFY(w.folderLabel->font().bold());
+        QCOMPARE(w.folderLabel->palette().color(QPalette::WindowText), QColor(153, 153, 221));
+        QVERIFY(!w.folderHeading->isEnabled());
         // Ten whole rows fit; the eleventh is cut by the grid's edge.
-        QCOMPARE(w.StringGrid1->rowRect(w.browser().grid().lastVisibleRow()).bottom() < 662, true);
+        QCOMPARE(w.entryList->rowRect(w.browser().grid().lastVisibleRow()).bottom() < 662, true);
     }
 
     void showsTheBrowserState() {
         WindowFixture f;
-        TSelvoraM& w = *f.window;
-        QCOMPARE(w.SpeedButtonFolder->text(), "  2");
-        QCOMPARE(w.Label_CurFolder->text(), f.slotPath(2));
-        QCOMPARE(w.LabelCurNum->text(), "File 3");
-        QCOMPARE(w.SpeedButtonCurNum->picture().toImage(), Pictures::indicator(3).toImage());
-        QVERIFY(w.StringGrid1->hasFocus());
-        QVERIFY(w.Memo1->isHidden());
-        QCOMPARE(w.Memo1->toPlainText().split(u'\n'), w.browser().log().lines());
+        MainWindow& w = *f.window;
+        QCOMPARE(w.folderEditButton->text(), "  2");
+        QCOMPARE(w.folderLabel->text(), f.slotPath(2));
+        QCOMPARE(w.entryNumberLabel->text(), "File 3");
+        QCOMPARE(w.indicatorButton->picture().toImage(), Pictures::indicator(IndicatorKind::File).toImage());
+        QVERIFY(w.entryList->hasFocus());
+        QVERIFY(w.logView->isHidden());
+        QCOMPARE(w.logView->toPlainText().split(u'\n'), w.browser().log().lines());
     }
 
     void keysMoveTheSelection_data() {
@@ -105,27 +105,27 @@ class TestSelvoraMain : public QObject {
         QFETCH(int, top);
         WindowFixture f;
         for (const int key : keys)
-            QTest::keyClick(f.window->StringGrid1, Qt::Key(key), modifiers);
+            QTest::keyClick(f.window->entryList, Qt::Key(key), modifiers);
         QCOMPARE(f.window->browser().grid().row(), row);
         QCOMPARE(f.window->browser().grid().topRow(), top);
-        QCOMPARE(f.window->LabelCurNum->text(),
-                 "File " + QString::number(f.window->browser().state().CurFileNo));
+        QCOMPARE(f.window->entryNumberLabel->text(),
+                 "File " + QString::number(f.window->browser().state().currentEntryNo));
     }
 
     void clickSelectsTheRowUnderThePointer() {
         WindowFixture f;
-        EntryGridView* grid = f.window->StringGrid1;
+        EntryGridView* grid = f.window->entryList;
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rowRect(7).center());
-        QCOMPARE(f.window->browser().state().CurFileNo, 8);
+        QCOMPARE(f.window->browser().state().currentEntryNo, 8);
     }
 
     void logButtonShowsAndHidesTheLog() {
         WindowFixture f;
-        QTest::mouseClick(f.window->SpeedButton1, Qt::LeftButton);
-        QVERIFY(f.window->Memo1->isVisible());
-        QTest::mouseClick(f.window->SpeedButton1, Qt::LeftButton);
-        QVERIFY(f.window->Memo1->isHidden());
-        QVERIFY(f.window->StringGrid1->hasFocus());
+        QTest::mouseClick(f.window->logButton, Qt::LeftButton);
+        QVERIFY(f.window->logView->isVisible());
+        QTest::mouseClick(f.window->logButton, Qt::LeftButton);
+        QVERIFY(f.window->logView->isHidden());
+        QVERIFY(f.window->entryList->hasFocus());
     }
 
     void grabIsNotBlank() {
@@ -138,7 +138,7 @@ class TestSelvoraMain : public QObject {
                 colours.insert(image.pixel(x, y));
         QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
         // The grid's background colour fills the rows without entry.
-        const QRect blankRow = f.window->StringGrid1->rowRect(9).translated(f.window->StringGrid1->pos());
+        const QRect blankRow = f.window->entryList->rowRect(9).translated(f.window->entryList->pos());
         QCOMPARE(QColor(image.pixel(blankRow.right() - 10, blankRow.center().y())), QColor(16, 48, 64));
     }
 
@@ -180,17 +180,17 @@ class TestSelvoraMain : public QObject {
         QCoreApplication::sendEvent(f.window.get(), &drop);
         QCOMPARE(drop.isAccepted(), accepted);
         const QString expected = folder.isEmpty() ? f.slotPath(2) : f.tree.filePath(folder);
-        QCOMPARE(f.window->browser().state().FolderTable[2], expected);
-        QCOMPARE(f.window->Label_CurFolder->text(), expected);
+        QCOMPARE(f.window->browser().state().slotFolders[2], expected);
+        QCOMPARE(f.window->folderLabel->text(), expected);
     }
 
     void closingWritesTheSettings() {
         WindowFixture f;
-        QTest::keyClick(f.window->StringGrid1, Qt::Key_Down);
+        QTest::keyClick(f.window->entryList, Qt::Key_Down);
         f.window.reset();
         QVERIFY(f.iniBytes().contains("cur_file_no=4"));
     }
 };
 
-QTEST_MAIN(TestSelvoraMain)
-#include "tst_SelvoraMain.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

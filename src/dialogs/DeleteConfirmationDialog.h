@@ -6,14 +6,14 @@
 
 class QLabel;
 class QPushButton;
-class SpeedButton;
+class PictureButton;
 
 // The delete confirmation in large type: the folder and the file on two lines, the question, and two buttons
 // with a picture beside the one that has the focus. One instance serves the whole run.
-class TOKRightDlg2 : public QDialog {
+class DeleteConfirmationDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TOKRightDlg2(QWidget* parent = nullptr);
+    explicit DeleteConfirmationDialog(QWidget* parent = nullptr);
 
     // Asks about one file and waits for the answer; true only when the person chose to delete it.
     bool confirm(const QString& folder, const QString& name);
@@ -21,15 +21,15 @@ class TOKRightDlg2 : public QDialog {
     DeleteConfirmation& state() { return m_state; }
 
     // The controls, by their design names, for whoever needs to find them.
-    QLabel* Panel3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Panel2 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Panel1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    SpeedButton* SpeedButton1 = nullptr;
-    SpeedButton* SpeedButton2 = nullptr;
+    QLabel* folderPanel = nullptr;
+    QLabel* folderHeading = nullptr;
+    QLabel* filePanel = nullptr;
+    QLabel* fileHeading = nullptr;
+    QLabel* questionPanel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    PictureButton* binMarker = nullptr;
+    PictureButton* exitMarker = nullptr;
 
   public slots:
     void reject() override;
@@ -46,7 +46,7 @@ class TOKRightDlg2 : public QDialog {
     void connectState();
     void showCaptions();
     void showFocus();
-    void FormResize();
+    void keepFixedSize();
 
     DeleteConfirmation m_state;
 };

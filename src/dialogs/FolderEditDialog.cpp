@@ -1,11 +1,11 @@
-#include "UnitFolderEdit.h"
+#include "FolderEditDialog.h"
 
 #include "DialogPlacement.h"
 #include "browser/FolderEditState.h"
 #include "mainwindow/DroppedItem.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/Pictures.h"
-#include "mainwindow/SpeedButton.h"
+#include "mainwindow/PictureButton.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -41,138 +41,138 @@ QTableWidgetItem* fixedCell(const QString& text, const QBrush& background) {
 
 } // namespace
 
-TOKRightDlg::TOKRightDlg(QWidget* parent)
+FolderEditDialog::FolderEditDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("OKRightDlg"));
+    setObjectName(QStringLiteral("FolderEditDialog"));
     setWindowTitle(QStringLiteral("Selvora Folder Edit"));
     setFont(Fonts::sans(12));
     // The dialog takes every drop itself, wherever it lands, so that the list and its editor never turn a
     // dragged path into typed text.
     setAcceptDrops(true);
-    FormResize();
+    keepFixedSize();
     createList();
     createButtons();
     createMarkers();
     showSelection();
 }
 
-void TOKRightDlg::createList() {
-    ValueListEditor1 = new QTableWidget(kRows, 2, this);
-    ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
-    ValueListEditor1->setGeometry(44, 0, 1345, 553);
-    ValueListEditor1->setFont(listFont());
-    ValueListEditor1->horizontalHeader()->hide();
-    ValueListEditor1->verticalHeader()->hide();
-    ValueListEditor1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ValueListEditor1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ValueListEditor1->setColumnWidth(0, kKeyColumnWidth);
-    ValueListEditor1->setColumnWidth(1, kValueColumnWidth);
-    ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ValueListEditor1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ValueListEditor1->setSelectionMode(QAbstractItemView::NoSelection);
-    ValueListEditor1->setWordWrap(false);
+void FolderEditDialog::createList() {
+    slotList = new QTableWidget(kRows, 2, this);
+    slotList->setObjectName(QStringLiteral("slotList"));
+    slotList->setGeometry(44, 0, 1345, 553);
+    slotList->setFont(listFont());
+    slotList->horizontalHeader()->hide();
+    slotList->verticalHeader()->hide();
+    slotList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    slotList->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    slotList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    slotList->setColumnWidth(0, kKeyColumnWidth);
+    slotList->setColumnWidth(1, kValueColumnWidth);
+    slotList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slotList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slotList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    slotList->setSelectionMode(QAbstractItemView::NoSelection);
+    slotList->setWordWrap(false);
     // Tab leaves the list for the buttons instead of walking its cells.
-    ValueListEditor1->setTabKeyNavigation(false);
+    slotList->setTabKeyNavigation(false);
     // A path is cut off at the cell's edge like any other text; an ellipsis would hide where it ends.
-    ValueListEditor1->setTextElideMode(Qt::ElideNone);
+    slotList->setTextElideMode(Qt::ElideNone);
 
     const QBrush fixedBackground = palette().button();
-    ValueListEditor1->setItem(0, 0, fixedCell(FolderEditState::keyTitle(), fixedBackground));
-    ValueListEditor1->setItem(0, 1, fixedCell(FolderEditState::valueTitle(), fixedBackground));
+    slotList->setItem(0, 0, fixedCell(FolderEditState::keyTitle(), fixedBackground));
+    slotList->setItem(0, 1, fixedCell(FolderEditState::valueTitle(), fixedBackground));
     for (int slot = 1; slot <= FolderEditState::kSlots; ++slot) {
-        ValueListEditor1->setItem(slot, 0, fixedCell(FolderEditState::keyOf(slot), fixedBackground));
+        slotList->setItem(slot, 0, fixedCell(FolderEditState::keyOf(slot), fixedBackground));
         auto* value = new QTableWidgetItem;
         value->setFlags(Qt::ItemIsEnabled);
-        ValueListEditor1->setItem(slot, 1, value);
+        slotList->setItem(slot, 1, value);
     }
 
-    m_editor = new QLineEdit(ValueListEditor1->viewport());
+    m_editor = new QLineEdit(slotList->viewport());
     m_editor->setObjectName(QStringLiteral("ValueEditor"));
     m_editor->setFrame(false);
     m_editor->setFont(listFont());
     m_editor->setAcceptDrops(false);
     m_editor->installEventFilter(this);
     // Giving the list the focus puts it into the editor: the selected row's value is always open for typing.
-    ValueListEditor1->setFocusPolicy(Qt::StrongFocus);
-    ValueListEditor1->setFocusProxy(m_editor);
+    slotList->setFocusPolicy(Qt::StrongFocus);
+    slotList->setFocusProxy(m_editor);
 
     connect(m_editor, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_state) m_state->setValue(m_state->selectedSlot(), text);
     });
-    connect(ValueListEditor1, &QTableWidget::cellPressed, this, [this](int row, int) {
+    connect(slotList, &QTableWidget::cellPressed, this, [this](int row, int) {
         leaveCell();
         if (m_state && row >= 1) m_state->selectSlot(row);
-        ValueListEditor1->setFocus(Qt::MouseFocusReason);
+        slotList->setFocus(Qt::MouseFocusReason);
     });
-    connect(ValueListEditor1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    connect(slotList, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (m_state && row >= 1) m_state->selectSlot(row);
-        OKBtn->click();
+        okButton->click();
     });
 }
 
-void TOKRightDlg::createButtons() {
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(522, 584, 181, 41);
-    OKBtn->setFont(Fonts::gothic(32));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(722, 584, 189, 41);
-    CancelBtn->setFont(Fonts::gothic(32));
-    Button1 = new QPushButton(QStringLiteral("元に戻す"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(62, 595, 129, 25);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { done(OK); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Cancel); });
-    connect(Button1, &QPushButton::clicked, this, &TOKRightDlg::Button1Click);
+void FolderEditDialog::createButtons() {
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(522, 584, 181, 41);
+    okButton->setFont(Fonts::gothic(32));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(722, 584, 189, 41);
+    cancelButton->setFont(Fonts::gothic(32));
+    revertButton = new QPushButton(QStringLiteral("元に戻す"), this);
+    revertButton->setObjectName(QStringLiteral("revertButton"));
+    revertButton->setGeometry(62, 595, 129, 25);
+    connect(okButton, &QPushButton::clicked, this, [this] { done(OK); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(Cancel); });
+    connect(revertButton, &QPushButton::clicked, this, &FolderEditDialog::revertEdits);
 }
 
-void TOKRightDlg::createMarkers() {
+void FolderEditDialog::createMarkers() {
     for (int slot = 1; slot <= FolderEditState::kSlots; ++slot) {
         const bool large = slot == kLargeMarkerSlot;
         const QRect geometry =
             large ? QRect(0, kMarkerTops[slot - 1], 43, 41) : QRect(10, kMarkerTops[slot - 1], 33, 33);
         const QString hint = slot == 1 || large ? QStringLiteral("Drop folder line") : QString();
-        auto* marker = new SpeedButton(geometry, hint, this);
-        marker->setObjectName(QStringLiteral("SpeedButton") + QString::number(slot));
+        auto* marker = new PictureButton(geometry, hint, this);
+        marker->setObjectName(QStringLiteral("dropMarker") + QString::number(slot));
         marker->setPicture(large ? Pictures::dropLineLarge() : Pictures::dropLine());
-        SpeedButtons[slot - 1] = marker;
+        dropMarkers[slot - 1] = marker;
     }
 }
 
-bool TOKRightDlg::run(FolderEditState& state) {
+bool FolderEditDialog::run(FolderEditState& state) {
     attach(state);
     const int result = exec();
     detach();
     return result == OK;
 }
 
-void TOKRightDlg::attach(FolderEditState& state) {
+void FolderEditDialog::attach(FolderEditState& state) {
     detach();
     m_state = &state;
-    m_stateConnections << connect(m_state, &FolderEditState::valuesChanged, this, &TOKRightDlg::showValues)
+    m_stateConnections << connect(m_state, &FolderEditState::valuesChanged, this, &FolderEditDialog::showValues)
                        << connect(m_state, &FolderEditState::selectionChanged, this,
-                                  &TOKRightDlg::showSelection);
+                                  &FolderEditDialog::showSelection);
     showValues(0);
     showSelection();
 }
 
-void TOKRightDlg::detach() {
+void FolderEditDialog::detach() {
     for (const QMetaObject::Connection& connection : std::as_const(m_stateConnections))
         disconnect(connection);
     m_stateConnections.clear();
     m_state = nullptr;
 }
 
-void TOKRightDlg::showValues(int slot) {
+void FolderEditDialog::showValues(int slot) {
     if (!m_state) return;
     for (int row = 1; row <= FolderEditState::kSlots; ++row) {
         if (slot != 0 && row != slot) continue;
-        ValueListEditor1->item(row, 1)->setText(m_state->value(row));
+        slotList->item(row, 1)->setText(m_state->value(row));
     }
     const int selected = m_state->selectedSlot();
     // Only a change from elsewhere (a drop, the cut, revert) is written into the editor; while the person
@@ -181,27 +181,27 @@ void TOKRightDlg::showValues(int slot) {
         m_editor->setText(m_state->value(selected));
 }
 
-void TOKRightDlg::showSelection() {
+void FolderEditDialog::showSelection() {
     const int selected = m_state ? m_state->selectedSlot() : 0;
     const int marker = m_state ? m_state->markerSlot() : 0;
     for (int slot = 1; slot <= FolderEditState::kSlots; ++slot)
-        SpeedButtons[slot - 1]->setVisible(slot == marker);
+        dropMarkers[slot - 1]->setVisible(slot == marker);
     if (selected == 0) {
         m_editor->hide();
         return;
     }
     // Qt's own idea of the current cell follows, so that it draws no focus frame on another row.
-    ValueListEditor1->setCurrentCell(selected, 1);
+    slotList->setCurrentCell(selected, 1);
     // The editor covers the value cell but leaves its grid lines showing.
     m_editor->setGeometry(
-        ValueListEditor1->visualItemRect(ValueListEditor1->item(selected, 1)).adjusted(0, 0, -1, -1));
+        slotList->visualItemRect(slotList->item(selected, 1)).adjusted(0, 0, -1, -1));
     m_editor->setText(m_state->value(selected));
     // As in any grid, a cell is entered with its text selected, so that typing replaces it.
     m_editor->selectAll();
     m_editor->show();
 }
 
-void TOKRightDlg::moveSelection(int step) {
+void FolderEditDialog::moveSelection(int step) {
     if (!m_state) return;
     leaveCell();
     m_state->selectSlot(qBound(1, m_state->selectedSlot() + step, int(FolderEditState::kSlots)));
@@ -209,13 +209,13 @@ void TOKRightDlg::moveSelection(int step) {
 
 // The person leaves the value cell, whichever way: this is the moment a typed value is held to its limit.
 // Only typing marks the editor modified; a value put there by a drop or by revert is left as it is.
-void TOKRightDlg::leaveCell() {
+void FolderEditDialog::leaveCell() {
     if (!m_state || !m_editor->isModified()) return;
     m_editor->setModified(false);
     m_state->validate();
 }
 
-bool TOKRightDlg::listKeyPressed(int key) {
+bool FolderEditDialog::listKeyPressed(int key) {
     switch (key) {
     case Qt::Key_Up:
         moveSelection(-1);
@@ -232,14 +232,14 @@ bool TOKRightDlg::listKeyPressed(int key) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        OKBtn->click();
+        okButton->click();
         return true;
     default:
         return false;
     }
 }
 
-bool TOKRightDlg::eventFilter(QObject* watched, QEvent* event) {
+bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -247,7 +247,7 @@ bool TOKRightDlg::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonDblClick:
             // The editor lies on the selected row: a double-click there is a double-click on that row.
-            OKBtn->click();
+            okButton->click();
             return true;
         case QEvent::FocusOut: {
             // A context menu or another window taking over does not leave the cell.
@@ -262,41 +262,41 @@ bool TOKRightDlg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TOKRightDlg::done(int result) {
+void FolderEditDialog::done(int result) {
     // A cell being edited is left when the dialog closes, however it closes.
     leaveCell();
     QDialog::done(result);
 }
 
 // Esc and the close box.
-void TOKRightDlg::reject() {
+void FolderEditDialog::reject() {
     done(Cancel);
 }
 
-void TOKRightDlg::Button1Click() {
+void FolderEditDialog::revertEdits() {
     if (!m_state) return;
     const int selected = m_state->selectedSlot();
     m_state->revert();
-    ValueListEditor1->setFocus(Qt::OtherFocusReason);
+    slotList->setFocus(Qt::OtherFocusReason);
     m_state->selectSlot(selected);
     showSelection();
 }
 
-void TOKRightDlg::dragEnterEvent(QDragEnterEvent* event) {
+void FolderEditDialog::dragEnterEvent(QDragEnterEvent* event) {
     if (droppedItem(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TOKRightDlg::dragMoveEvent(QDragMoveEvent* event) {
+void FolderEditDialog::dragMoveEvent(QDragMoveEvent* event) {
     if (droppedItem(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TOKRightDlg::dropEvent(QDropEvent* event) {
+void FolderEditDialog::dropEvent(QDropEvent* event) {
     const std::optional<QString> item = droppedItem(event->mimeData());
     if (!item || !m_state) {
         event->ignore();
@@ -307,25 +307,25 @@ void TOKRightDlg::dropEvent(QDropEvent* event) {
     m_state->drop(*item);
 }
 
-void TOKRightDlg::resizeEvent(QResizeEvent* event) {
+void FolderEditDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    FormResize();
+    keepFixedSize();
 }
 
-void TOKRightDlg::showEvent(QShowEvent* event) {
+void FolderEditDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnPrimaryScreen(*this);
-    FormActivate();
+    focusSelectedRow();
 }
 
-void TOKRightDlg::FormActivate() {
-    ValueListEditor1->setFocus(Qt::ActiveWindowFocusReason);
+void FolderEditDialog::focusSelectedRow() {
+    slotList->setFocus(Qt::ActiveWindowFocusReason);
     if (m_state) m_state->selectSlot(m_state->selectedSlot());
     showSelection();
 }
 
 // The layout is drawn for one client size; the dialog keeps it whatever the window system asks.
-void TOKRightDlg::FormResize() {
+void FolderEditDialog::keepFixedSize() {
     if (size() != FolderEditState::kClientSize || minimumSize() != maximumSize())
         setFixedSize(FolderEditState::kClientSize);
 }

@@ -11,32 +11,32 @@
 class EntryGridView;
 class QLabel;
 class QPlainTextEdit;
-class SpeedButton;
+class PictureButton;
 
 // The main window: draws what the browser holds and passes the person's input to it.
-class TSelvoraM : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit TSelvoraM(const StartupEnvironment& environment, QWidget* parent = nullptr);
-    ~TSelvoraM() override;
+    explicit MainWindow(const StartupEnvironment& environment, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Browser& browser() { return m_browser; }
     // True when another copy runs and this one is to end right after start-up.
     bool mustEnd() const { return m_mustEnd; }
 
     // The controls, by their design names, for whoever needs to find them.
-    EntryGridView* StringGrid1 = nullptr;
-    SpeedButton* SpeedButtonCurNum = nullptr;
-    SpeedButton* SpeedButton_PageUp = nullptr;
-    SpeedButton* SpeedButton_PageDown = nullptr;
-    SpeedButton* SpeedButtonFolder = nullptr;
-    SpeedButton* SpeedButton_FolderRvs = nullptr;
-    SpeedButton* SpeedButton_FolderFwd = nullptr;
-    QLabel* Label_CurFolder = nullptr;
-    QLabel* Label1 = nullptr;
-    SpeedButton* SpeedButton1 = nullptr;
-    QLabel* LabelCurNum = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    EntryGridView* entryList = nullptr;
+    PictureButton* indicatorButton = nullptr;
+    PictureButton* pageForwardButton = nullptr;
+    PictureButton* pageBackButton = nullptr;
+    PictureButton* folderEditButton = nullptr;
+    PictureButton* previousFolderButton = nullptr;
+    PictureButton* nextFolderButton = nullptr;
+    QLabel* folderLabel = nullptr;
+    QLabel* folderHeading = nullptr;
+    PictureButton* logButton = nullptr;
+    QLabel* entryNumberLabel = nullptr;
+    QPlainTextEdit* logView = nullptr;
 
   signals:
     // The window became the active one, or stopped being it (another program's window, or a dialog of ours).
@@ -53,8 +53,8 @@ class TSelvoraM : public QWidget {
     void createControls();
     void connectBrowser();
     void showCaptions();
-    void showIndicator(int glyphNo);
-    void FormResize();
+    void showIndicator(IndicatorKind kind);
+    void keepFixedSize();
 
     LinuxFolderEnumerator m_folders;
     LinuxFileOpener m_opener;

@@ -1,20 +1,20 @@
-#include "SpeedButton.h"
+#include "PictureButton.h"
 
 #include <QPainter>
 
-SpeedButton::SpeedButton(const QRect& geometry, const QString& hint, QWidget* parent)
+PictureButton::PictureButton(const QRect& geometry, const QString& hint, QWidget* parent)
     : QAbstractButton(parent) {
     setGeometry(geometry);
     setFocusPolicy(Qt::NoFocus);
     if (!hint.isEmpty()) setToolTip(hint);
 }
 
-void SpeedButton::setPicture(const QPixmap& picture) {
+void PictureButton::setPicture(const QPixmap& picture) {
     m_picture = picture;
     update();
 }
 
-void SpeedButton::paintEvent(QPaintEvent*) {
+void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setClipRect(rect());
     if (isDown() || m_hovered) {
@@ -37,12 +37,12 @@ void SpeedButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void SpeedButton::enterEvent(QEnterEvent*) {
+void PictureButton::enterEvent(QEnterEvent*) {
     m_hovered = true;
     update();
 }
 
-void SpeedButton::leaveEvent(QEvent*) {
+void PictureButton::leaveEvent(QEvent*) {
     m_hovered = false;
     update();
 }

@@ -1,10 +1,10 @@
-#include "OKCANCL2.h"
+#include "DeleteConfirmationDialog.h"
 
 #include "DialogPlacement.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/KeyTranslation.h"
 #include "mainwindow/Pictures.h"
-#include "mainwindow/SpeedButton.h"
+#include "mainwindow/PictureButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,125 +58,125 @@ VirtualKey dialogKeyOf(int qtKey) {
 
 } // namespace
 
-TOKRightDlg2::TOKRightDlg2(QWidget* parent)
+DeleteConfirmationDialog::DeleteConfirmationDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("OKRightDlg2"));
+    setObjectName(QStringLiteral("DeleteConfirmationDialog"));
     setWindowTitle(QStringLiteral("Selvora Folder Delete"));
     setFont(Fonts::sans(12));
-    FormResize();
+    keepFixedSize();
     createControls();
     connectState();
     showCaptions();
     showFocus();
 }
 
-void TOKRightDlg2::createControls() {
-    Panel3 = panel("Panel3", {1, 8, 1664, 81}, 32, Qt::AlignCenter, this);
-    Label2 = heading("Label2", QStringLiteral("Folder"), {780, 0}, Panel3);
-    Panel2 = panel("Panel2", {8, 95, 1657, 92}, 35, Qt::AlignCenter, this);
-    Label5 = heading("Label5", QStringLiteral("File"), {773, 0}, Panel2);
+void DeleteConfirmationDialog::createControls() {
+    folderPanel = panel("folderPanel", {1, 8, 1664, 81}, 32, Qt::AlignCenter, this);
+    folderHeading = heading("folderHeading", QStringLiteral("Folder"), {780, 0}, folderPanel);
+    filePanel = panel("filePanel", {8, 95, 1657, 92}, 35, Qt::AlignCenter, this);
+    fileHeading = heading("fileHeading", QStringLiteral("File"), {773, 0}, filePanel);
 
-    Panel1 = panel("Panel1", {297, 193, 833, 129}, 27, Qt::AlignLeft | Qt::AlignVCenter, this);
-    Panel1->setText(QStringLiteral("   ファイルを消去 しますか？"));
-    Panel1->setAutoFillBackground(true);
-    QPalette sky = Panel1->palette();
+    questionPanel = panel("questionPanel", {297, 193, 833, 129}, 27, Qt::AlignLeft | Qt::AlignVCenter, this);
+    questionPanel->setText(QStringLiteral("   ファイルを消去 しますか？"));
+    questionPanel->setAutoFillBackground(true);
+    QPalette sky = questionPanel->palette();
     sky.setColor(QPalette::Window, kSkyBlue);
-    Panel1->setPalette(sky);
+    questionPanel->setPalette(sky);
 
-    OKBtn = new QPushButton(QStringLiteral("消す"), Panel1);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(392, 63, 114, 50);
-    OKBtn->setFont(Fonts::sans(27));
-    CancelBtn = new QPushButton(QStringLiteral("戻る"), Panel1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(710, 32, 91, 49);
-    CancelBtn->setFont(Fonts::gothic(27));
-    for (QPushButton* button : {OKBtn, CancelBtn}) {
+    okButton = new QPushButton(QStringLiteral("消す"), questionPanel);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(392, 63, 114, 50);
+    okButton->setFont(Fonts::sans(27));
+    cancelButton = new QPushButton(QStringLiteral("戻る"), questionPanel);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(710, 32, 91, 49);
+    cancelButton->setFont(Fonts::gothic(27));
+    for (QPushButton* button : {okButton, cancelButton}) {
         // Enter goes to whichever button has the focus, and that is decided by the dialog's state, not by
         // Qt's idea of a default button.
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::StrongFocus);
         button->installEventFilter(this);
     }
-    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(okButton, cancelButton);
 
-    SpeedButton1 = new SpeedButton({512, 32, 97, 89}, {}, Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setPicture(Pictures::wasteBin());
-    SpeedButton2 = new SpeedButton({632, 8, 89, 81}, {}, Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setPicture(Pictures::exitBox());
+    binMarker = new PictureButton({512, 32, 97, 89}, {}, questionPanel);
+    binMarker->setObjectName(QStringLiteral("binMarker"));
+    binMarker->setPicture(Pictures::wasteBin());
+    exitMarker = new PictureButton({632, 8, 89, 81}, {}, questionPanel);
+    exitMarker->setObjectName(QStringLiteral("exitMarker"));
+    exitMarker->setPicture(Pictures::exitBox());
     // The exit marker reaches under the left edge of its button; the buttons lie on top, so that all of a
     // button takes the click.
-    OKBtn->raise();
-    CancelBtn->raise();
+    okButton->raise();
+    cancelButton->raise();
 }
 
-void TOKRightDlg2::connectState() {
-    connect(&m_state, &DeleteConfirmation::captionsChanged, this, &TOKRightDlg2::showCaptions);
-    connect(&m_state, &DeleteConfirmation::focusChanged, this, &TOKRightDlg2::showFocus);
+void DeleteConfirmationDialog::connectState() {
+    connect(&m_state, &DeleteConfirmation::captionsChanged, this, &DeleteConfirmationDialog::showCaptions);
+    connect(&m_state, &DeleteConfirmation::focusChanged, this, &DeleteConfirmationDialog::showFocus);
     connect(&m_state, &DeleteConfirmation::finished, this,
             [this](DeleteConfirmation::Result result) { done(int(result)); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { m_state.press(DeleteConfirmation::Button::OK); });
-    connect(CancelBtn, &QPushButton::clicked, this,
+    connect(okButton, &QPushButton::clicked, this, [this] { m_state.press(DeleteConfirmation::Button::OK); });
+    connect(cancelButton, &QPushButton::clicked, this,
             [this] { m_state.press(DeleteConfirmation::Button::Cancel); });
 }
 
-bool TOKRightDlg2::confirm(const QString& folder, const QString& name) {
+bool DeleteConfirmationDialog::confirm(const QString& folder, const QString& name) {
     m_state.prepare(folder, name);
     // The state may already have stood on OK while Qt's focus did not; bring both together before showing.
     showFocus();
     return exec() == int(DeleteConfirmation::Result::OK);
 }
 
-void TOKRightDlg2::showCaptions() {
-    Panel3->setText(m_state.folderCaption());
-    Panel2->setText(m_state.fileCaption());
+void DeleteConfirmationDialog::showCaptions() {
+    folderPanel->setText(m_state.folderCaption());
+    filePanel->setText(m_state.fileCaption());
 }
 
-void TOKRightDlg2::showFocus() {
-    QPushButton* focused = m_state.focus() == DeleteConfirmation::Button::OK ? OKBtn : CancelBtn;
+void DeleteConfirmationDialog::showFocus() {
+    QPushButton* focused = m_state.focus() == DeleteConfirmation::Button::OK ? okButton : cancelButton;
     if (focusWidget() != focused) focused->setFocus(Qt::TabFocusReason);
-    SpeedButton1->setVisible(m_state.binMarkerVisible());
-    SpeedButton2->setVisible(m_state.exitMarkerVisible());
+    binMarker->setVisible(m_state.binMarkerVisible());
+    exitMarker->setVisible(m_state.exitMarkerVisible());
 }
 
-void TOKRightDlg2::reject() {
+void DeleteConfirmationDialog::reject() {
     m_state.closeRequested();
 }
 
-void TOKRightDlg2::keyPressEvent(QKeyEvent* event) {
+void DeleteConfirmationDialog::keyPressEvent(QKeyEvent* event) {
     if (!m_state.keyPressed(dialogKeyOf(event->key()), event->modifiers() & Qt::ShiftModifier))
         event->ignore();
 }
 
-bool TOKRightDlg2::focusNextPrevChild(bool next) {
+bool DeleteConfirmationDialog::focusNextPrevChild(bool next) {
     m_state.keyPressed(VirtualKey::Tab, !next);
     return true;
 }
 
 // A click can move the focus too; the state hears of every move, as the buttons' enter handlers would.
-bool TOKRightDlg2::eventFilter(QObject* watched, QEvent* event) {
+bool DeleteConfirmationDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == OKBtn) m_state.OKBtnEnter();
-        if (watched == CancelBtn) m_state.CancelBtnEnter();
+        if (watched == okButton) m_state.focusReceived(DeleteConfirmation::Button::OK);
+        if (watched == cancelButton) m_state.focusReceived(DeleteConfirmation::Button::Cancel);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TOKRightDlg2::resizeEvent(QResizeEvent* event) {
+void DeleteConfirmationDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    FormResize();
+    keepFixedSize();
 }
 
-void TOKRightDlg2::showEvent(QShowEvent* event) {
+void DeleteConfirmationDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnPrimaryScreen(*this);
 }
 
 // The layout is drawn for one client size; the dialog keeps it whatever the window system asks.
-void TOKRightDlg2::FormResize() {
+void DeleteConfirmationDialog::keepFixedSize() {
     if (size() != DeleteConfirmation::kClientSize || minimumSize() != maximumSize())
         setFixedSize(DeleteConfirmation::kClientSize);
 }

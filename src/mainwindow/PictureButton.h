@@ -5,10 +5,10 @@
 
 // A flat button with a picture and an optional caption beside it, that never takes the keyboard focus: the
 // list keeps it, so that a remote's keys always reach the list.
-class SpeedButton : public QAbstractButton {
+class PictureButton : public QAbstractButton {
     Q_OBJECT
   public:
-    SpeedButton(const QRect& geometry, const QString& hint, QWidget* parent);
+    PictureButton(const QRect& geometry, const QString& hint, QWidget* parent);
 
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return m_picture; }

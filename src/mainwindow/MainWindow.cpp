@@ -1,0 +1,164 @@
+#include "MainWindow.h"
+
+#include "DroppedItem.h"
+#include "EntryGridView.h"
+#include "Fonts.h"
+#include "Pictures.h"
+#include "PictureButton.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace {
+
+const QColor kCaptionColour(153, 153, 221);
+
+void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const StartupEnvironment& environment, QWidget* parent)
+    : QWidget(parent), m_browser(m_folders, m_opener, m_remover), m_dialogs(this) {
+    m_browser.setDialogHost(&m_dialogs);
+    m_browser.setWindowPosition([this] { return pos(); });
+    setAcceptDrops(true);
+    setWindowTitle(QStringLiteral("Selvora"));
+    setWindowIcon(Pictures::programIcon());
+    setFont(Fonts::sans(12));
+    keepFixedSize();
+    createControls();
+    connectBrowser();
+    m_mustEnd = m_browser.start(environment);
+    move(m_browser.startPosition());
+    entryList->setFocus();
+}
+
+MainWindow::~MainWindow() {
+    m_browser.saveOnExit();
+}
+
+void MainWindow::createControls() {
+    // Created in the design's order, which is also the order in which they overlap.
+    indicatorButton = new PictureButton({180, 21, 165, 89}, {}, this);
+    // The picture always matches the kind the state names, also before the first selection.
+    indicatorButton->setPicture(Pictures::indicator(m_browser.state().indicatorKind));
+    pageForwardButton = new PictureButton({104, 76, 57, 57}, QStringLiteral("File ++"), this);
+    pageForwardButton->setPicture(Pictures::pageForward());
+    pageBackButton = new PictureButton({104, 13, 57, 57}, QStringLiteral("File --"), this);
+    pageBackButton->setPicture(Pictures::pageBack());
+    folderEditButton = new PictureButton({640, 34, 145, 57}, QStringLiteral("Open folder edit dialog"), this);
+    folderEditButton->setPicture(Pictures::folder());
+    folderEditButton->setFont(Fonts::gothic(32, true));
+    setTextColour(folderEditButton, QPalette::ButtonText, kCaptionColour);
+    previousFolderButton = new PictureButton({797, 43, 41, 39}, QStringLiteral("Prev folder"), this);
+    previousFolderButton->setPicture(Pictures::folderPrevious());
+    nextFolderButton = new PictureButton({841, 43, 41, 39}, QStringLiteral("Next folder"), this);
+    nextFolderButton->setPicture(Pictures::folderNext());
+
+    folderLabel = new QLabel(this);
+    folderLabel->setGeometry(595, 107, 1065, 46);
+    folderLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    folderLabel->setToolTip(QStringLiteral("Folder name"));
+    folderLabel->setFont(Fonts::gothic(32, true));
+    folderLabel->setTextFormat(Qt::PlainText);
+    setTextColour(folderLabel, QPalette::WindowText, kCaptionColour);
+
+    folderHeading = new QLabel(QStringLiteral("Folder"), this);
+    folderHeading->setGeometry(594, 89, 32, 12);
+    folderHeading->setFont(Fonts::gothic(12, false));
+    folderHeading->setEnabled(false);
+    folderHeading->adjustSize(); // the design's 32 pixels cut the word off in the fonts we have
+
+    logButton = new PictureButton({1690, 8, 41, 41}, QStringLiteral("Open log"), this);
+    logButton->setPicture(Pictures::openLog());
+
+    entryNumberLabel = new QLabel(this);
+    entryNumberLabel->move(351, 43);
+    entryNumberLabel->setFont(Fonts::sans(45));
+    entryNumberLabel->setTextFormat(Qt::PlainText);
+    setTextColour(entryNumberLabel, QPalette::WindowText, palette().color(QPalette::Highlight));
+
+    entryList = new EntryGridView(m_browser, {9, 157, 1745, 662}, this);
+
+    logView = new QPlainTextEdit(this);
+    logView->setGeometry(917, 8, 761, 93);
+    logView->setFrameShape(QFrame::NoFrame);
+    logView->setFont(Fonts::sans(12));
+    logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    logView->setFocusPolicy(Qt::ClickFocus);
+    logView->setBackgroundRole(QPalette::Midlight);
+    setTextColour(logView, QPalette::Base, palette().color(QPalette::Midlight));
+    logView->setPlainText(m_browser.log().lines().join(u'\n'));
+    logView->setVisible(m_browser.log().isVisible());
+
+    entryList->setFocus();
+    showCaptions();
+}
+
+void MainWindow::connectBrowser() {
+    LogView& log = m_browser.log();
+    connect(&log, &LogView::lineAppended, logView, &QPlainTextEdit::appendPlainText);
+    connect(&log, &LogView::visibilityChanged, logView, &QWidget::setVisible);
+    connect(logButton, &PictureButton::clicked, &log, &LogView::toggleVisible);
+    connect(&m_browser, &Browser::captionsChanged, this, &MainWindow::showCaptions);
+    Browser* browser = &m_browser;
+    connect(indicatorButton, &PictureButton::clicked, browser, &Browser::openSelected);
+    connect(pageForwardButton, &PictureButton::clicked, browser, &Browser::pageForward);
+    connect(pageBackButton, &PictureButton::clicked, browser, &Browser::pageBack);
+    connect(nextFolderButton, &PictureButton::clicked, browser, [browser] { browser->stepSlot(+1); });
+    connect(previousFolderButton, &PictureButton::clicked, browser, [browser] { browser->stepSlot(-1); });
+    connect(folderEditButton, &PictureButton::clicked, browser, &Browser::editFolders);
+    connect(&m_browser, &Browser::indicatorChanged, this, &MainWindow::showIndicator);
+}
+
+void MainWindow::showCaptions() {
+    folderEditButton->setText(m_browser.folderButtonCaption());
+    folderLabel->setText(m_browser.folderLabelCaption());
+    entryNumberLabel->setText(m_browser.curNumCaption());
+    entryNumberLabel->adjustSize();
+}
+
+void MainWindow::showIndicator(IndicatorKind kind) {
+    indicatorButton->setPicture(Pictures::indicator(kind));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) emit activeChanged(isActiveWindow());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepFixedSize();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedItem(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedItem(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> item = droppedItem(event->mimeData());
+    if (!item) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_browser.takeDroppedItem(*item);
+}
+
+// The layout is drawn for one client size; the window keeps it whatever the window system asks.
+void MainWindow::keepFixedSize() {
+    if (size() != Browser::kClientSize || minimumSize() != maximumSize()) setFixedSize(Browser::kClientSize);
+}

@@ -13,8 +13,7 @@ constexpr int kSlotPathKeep = 259;
 
 void Browser::editFolders() {
     fillFolderEdit();
-    if (!m_dialogs || !m_dialogs->runFolderEdit(m_folderEdit))
-        return;
+    if (!m_dialogs || !m_dialogs->runFolderEdit(m_folderEdit)) return;
     takeFolderEdit();
     switchSlot(m_folderEdit.selectedSlot());
     saveSettings();

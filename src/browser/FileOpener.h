@@ -9,6 +9,6 @@ class FileOpener {
     enum class Result : int { Started = 42, NotFound = 2, NoOpener = 31 };
 
     virtual ~FileOpener() = default;
-    // path: the file's exact bytes on disk. 
+    // path: the file's exact bytes on disk.
     virtual Result open(const QByteArray& path) = 0;
 };

@@ -13,8 +13,8 @@ struct CharacterRow {
 
 // First match wins.
 constexpr std::array kCharacters = {
-    CharacterRow{u'1', u'9', Command::SwitchSlot},   CharacterRow{u'#', u'#', Command::ToggleFirstLast},
-    CharacterRow{u'0', u'0', Command::EditFolders},     CharacterRow{u' ', u' ', Command::OpenSelected},
+    CharacterRow{u'1', u'9', Command::SwitchSlot},     CharacterRow{u'#', u'#', Command::ToggleFirstLast},
+    CharacterRow{u'0', u'0', Command::EditFolders},    CharacterRow{u' ', u' ', Command::OpenSelected},
     CharacterRow{u'\r', u'\r', Command::OpenSelected}, CharacterRow{u'(', u'(', Command::DeleteSelected},
 };
 

@@ -3,8 +3,8 @@
 #include "DialogPlacement.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/KeyTranslation.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/PictureButton.h"
+#include "mainwindow/Pictures.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "browser/FolderEditState.h"
 #include "mainwindow/DroppedItem.h"
 #include "mainwindow/Fonts.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/PictureButton.h"
+#include "mainwindow/Pictures.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -154,7 +154,8 @@ bool FolderEditDialog::run(FolderEditState& state) {
 void FolderEditDialog::attach(FolderEditState& state) {
     detach();
     m_state = &state;
-    m_stateConnections << connect(m_state, &FolderEditState::valuesChanged, this, &FolderEditDialog::showValues)
+    m_stateConnections << connect(m_state, &FolderEditState::valuesChanged, this,
+                                  &FolderEditDialog::showValues)
                        << connect(m_state, &FolderEditState::selectionChanged, this,
                                   &FolderEditDialog::showSelection);
     showValues(0);
@@ -193,8 +194,7 @@ void FolderEditDialog::showSelection() {
     // Qt's own idea of the current cell follows, so that it draws no focus frame on another row.
     slotList->setCurrentCell(selected, 1);
     // The editor covers the value cell but leaves its grid lines showing.
-    m_editor->setGeometry(
-        slotList->visualItemRect(slotList->item(selected, 1)).adjusted(0, 0, -1, -1));
+    m_editor->setGeometry(slotList->visualItemRect(slotList->item(selected, 1)).adjusted(0, 0, -1, -1));
     m_editor->setText(m_state->value(selected));
     // As in any grid, a cell is entered with its text selected, so that typing replaces it.
     m_editor->selectAll();

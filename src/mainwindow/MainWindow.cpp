@@ -3,8 +3,8 @@
 #include "DroppedItem.h"
 #include "EntryGridView.h"
 #include "Fonts.h"
-#include "Pictures.h"
 #include "PictureButton.h"
+#include "Pictures.h"
 
 #include <QDropEvent>
 #include <QLabel>

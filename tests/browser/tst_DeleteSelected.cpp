@@ -47,7 +47,8 @@ class TestDeleteSelected : public QObject {
         QCOMPARE(f.browser.grid().row(), entry - 1);
         QCOMPARE(f.browser.state().currentEntryNo, entry);
         QCOMPARE(f.browser.grid().cell(1, entry - 1), nowShown);
-        QCOMPARE(f.browser.state().indicatorKind, nowShown == " " ? IndicatorKind::NoEntry : IndicatorKind::File);
+        QCOMPARE(f.browser.state().indicatorKind,
+                 nowShown == " " ? IndicatorKind::NoEntry : IndicatorKind::File);
         QVERIFY(f.reported().isEmpty());
     }
 

@@ -99,7 +99,7 @@ class TestFolderSwitch : public QObject {
         SwitchFixture f;
         f.browser.grid().selectRow(30);
         f.browser.state().currentFolder = f.slotPath(5); // as after entering another folder
-        f.fillSlot(2, 70);                           // ten more files appear meanwhile
+        f.fillSlot(2, 70);                               // ten more files appear meanwhile
         f.browser.switchSlot(2);
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QCOMPARE(f.browser.state().entryCount, 71);

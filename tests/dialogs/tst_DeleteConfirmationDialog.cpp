@@ -1,8 +1,8 @@
 #include "FullHdScreen.h"
 #include "ScriptedModal.h"
 #include "dialogs/DeleteConfirmationDialog.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/PictureButton.h"
+#include "mainwindow/Pictures.h"
 #include "mainwindow/WindowDialogHost.h"
 
 #include <QApplication>
@@ -59,8 +59,9 @@ void act(QWidget* modal, const QString& sequence) {
         else if (word == "ClickCancel")
             QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
         else if (word == "ClickCancelEdge") // where the exit marker's rectangle overlaps the button
-            QTest::mouseClick(modal->windowHandle(), Qt::LeftButton, {},
-                              dialog->cancelButton->mapTo(dialog, QPoint(4, dialog->cancelButton->height() / 2)));
+            QTest::mouseClick(
+                modal->windowHandle(), Qt::LeftButton, {},
+                dialog->cancelButton->mapTo(dialog, QPoint(4, dialog->cancelButton->height() / 2)));
         else if (word == "ClickBin")
             QTest::mouseClick(dialog->binMarker, Qt::LeftButton);
         else if (keys.contains(word))
@@ -97,28 +98,30 @@ class TestDeleteConfirmationDialog : public QObject {
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
         QTest::newRow("folderPanel") << "folderPanel"
-                                << "DeleteConfirmationDialog" << QPoint(1, 8) << QSize(1664, 81) << "IPAPGothic" << 32
-                                << false;
-        QTest::newRow("folderHeading") << "folderHeading"
-                                << "folderPanel" << QPoint(780, 0) << QSize() << "DejaVu Sans" << 16 << true;
+                                     << "DeleteConfirmationDialog" << QPoint(1, 8) << QSize(1664, 81)
+                                     << "IPAPGothic" << 32 << false;
+        QTest::newRow("folderHeading")
+            << "folderHeading"
+            << "folderPanel" << QPoint(780, 0) << QSize() << "DejaVu Sans" << 16 << true;
         QTest::newRow("filePanel") << "filePanel"
-                                << "DeleteConfirmationDialog" << QPoint(8, 95) << QSize(1657, 92) << "IPAPGothic" << 35
-                                << false;
+                                   << "DeleteConfirmationDialog" << QPoint(8, 95) << QSize(1657, 92)
+                                   << "IPAPGothic" << 35 << false;
         QTest::newRow("fileHeading") << "fileHeading"
-                                << "filePanel" << QPoint(773, 0) << QSize() << "DejaVu Sans" << 16 << true;
+                                     << "filePanel" << QPoint(773, 0) << QSize() << "DejaVu Sans" << 16
+                                     << true;
         QTest::newRow("questionPanel") << "questionPanel"
-                                << "DeleteConfirmationDialog" << QPoint(297, 193) << QSize(833, 129) << "IPAPGothic" << 27
-                                << false;
+                                       << "DeleteConfirmationDialog" << QPoint(297, 193) << QSize(833, 129)
+                                       << "IPAPGothic" << 27 << false;
         QTest::newRow("okButton") << "okButton"
-                               << "questionPanel" << QPoint(392, 63) << QSize(114, 50) << "DejaVu Sans" << 27
-                               << false;
-        QTest::newRow("cancelButton") << "cancelButton"
-                                   << "questionPanel" << QPoint(710, 32) << QSize(91, 49) << "IPAPGothic" << 27
-                                   << false;
+                                  << "questionPanel" << QPoint(392, 63) << QSize(114, 50) << "DejaVu Sans"
+                                  << 27 << false;
+        QTest::newRow("cancelButton")
+            << "cancelButton"
+            << "questionPanel" << QPoint(710, 32) << QSize(91, 49) << "IPAPGothic" << 27 << false;
         QTest::newRow("binMarker") << "binMarker"
-                                      << "questionPanel" << QPoint(512, 32) << QSize(97, 89) << "" << 0 << false;
+                                   << "questionPanel" << QPoint(512, 32) << QSize(97, 89) << "" << 0 << false;
         QTest::newRow("exitMarker") << "exitMarker"
-                                      << "questionPanel" << QPoint(632, 8) << QSize(89, 81) << "" << 0 << false;
+                                    << "questionPanel" << QPoint(632, 8) << QSize(89, 81) << "" << 0 << false;
     }
     void controlsStandAtTheirPlaces() {
         QFETCH(QString, name);

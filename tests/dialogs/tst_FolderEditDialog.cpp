@@ -2,8 +2,8 @@
 #include "ScriptedModal.h"
 #include "browser/FolderEditState.h"
 #include "dialogs/FolderEditDialog.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/PictureButton.h"
+#include "mainwindow/Pictures.h"
 #include "mainwindow/WindowDialogHost.h"
 
 #include <QApplication>
@@ -34,8 +34,8 @@ const QStringList kFilled = {
     "/home/ann/Documents",
 };
 
-int runModal(FolderEditDialog& dialog, FolderEditState& state, const std::function<void(QWidget* modal)>& script,
-             bool* accepted = nullptr) {
+int runModal(FolderEditDialog& dialog, FolderEditState& state,
+             const std::function<void(QWidget* modal)>& script, bool* accepted = nullptr) {
     bool ok = false;
     runScriptedModal(
         dialog, [&] { ok = dialog.run(state); }, script);
@@ -156,13 +156,13 @@ class TestFolderEditDialog : public QObject {
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
         QTest::newRow("slotList") << "slotList" << QRect(44, 0, 1345, 553) << ""
-                                          << "IPAPGothic" << 35 << true << true;
+                                  << "IPAPGothic" << 35 << true << true;
         QTest::newRow("okButton") << "okButton" << QRect(522, 584, 181, 41) << "OK"
-                               << "IPAPGothic" << 32 << false << false;
+                                  << "IPAPGothic" << 32 << false << false;
         QTest::newRow("cancelButton") << "cancelButton" << QRect(722, 584, 189, 41) << "Cancel"
-                                   << "IPAPGothic" << 32 << false << false;
+                                      << "IPAPGothic" << 32 << false << false;
         QTest::newRow("revertButton") << "revertButton" << QRect(62, 595, 129, 25) << "元に戻す"
-                                 << "DejaVu Sans" << 12 << false << false;
+                                      << "DejaVu Sans" << 12 << false << false;
         const int tops[] = {54, 98, 143, 188, 233, 277, 322, 367, 412, 457};
         for (int slot = 1; slot <= 10; ++slot) {
             const QString name = "dropMarker" + QString::number(slot);

@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 #include "mainwindow/EntryGridView.h"
-#include "mainwindow/Pictures.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PictureButton.h"
+#include "mainwindow/Pictures.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -40,11 +40,11 @@ class TestMainWindow : public QObject {
         WindowFixture f;
         MainWindow& w = *f.window;
         const QList<std::pair<QWidget*, QRect>> expected = {
-            {w.indicatorButton, {180, 21, 165, 89}},    {w.pageForwardButton, {104, 76, 57, 57}},
-            {w.pageBackButton, {104, 13, 57, 57}},  {w.folderEditButton, {640, 34, 145, 57}},
+            {w.indicatorButton, {180, 21, 165, 89}},     {w.pageForwardButton, {104, 76, 57, 57}},
+            {w.pageBackButton, {104, 13, 57, 57}},       {w.folderEditButton, {640, 34, 145, 57}},
             {w.previousFolderButton, {797, 43, 41, 39}}, {w.nextFolderButton, {841, 43, 41, 39}},
-            {w.folderLabel, {595, 107, 1065, 46}},    {w.logButton, {1690, 8, 41, 41}},
-            {w.entryList, {9, 157, 1745, 662}},         {w.logView, {917, 8, 761, 93}},
+            {w.folderLabel, {595, 107, 1065, 46}},       {w.logButton, {1690, 8, 41, 41}},
+            {w.entryList, {9, 157, 1745, 662}},          {w.logView, {917, 8, 761, 93}},
         };
         for (const auto& [widget, rect] : expected)
             QCOMPARE(widget->geometry(), rect);

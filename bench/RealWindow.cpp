@@ -1,6 +1,5 @@
 #include "RealWindow.h"
 
-#include "mainwindow/MainWindow.h"
 #include "platform/UserFolders.h"
 
 #include <QFile>
@@ -8,7 +7,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-std::unique_ptr<MainWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings) {
+RealWindow::RealWindow(const StartupEnvironment& environment)
+    : browser(system.folders, system.opener, system.remover, system.settingsFile),
+      window(browser, environment) {}
+
+std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings) {
     QFile ini(home.filePath(QStringLiteral("selvora.ini")));
     if (!ini.open(QIODevice::WriteOnly) || ini.write(settings) != settings.size()) return nullptr;
     ini.close();
@@ -16,5 +19,5 @@ std::unique_ptr<MainWindow> startRealWindow(const QTemporaryDir& home, const QBy
     environment.screen = QGuiApplication::primaryScreen()->geometry().size();
     environment.exePath = home.filePath(QStringLiteral("selvora"));
     environment.defaultFolders = UserFolders::defaultSlots();
-    return std::make_unique<MainWindow>(environment);
+    return std::make_unique<RealWindow>(environment);
 }

@@ -1,13 +1,25 @@
 #pragma once
 
+#include "browser/Browser.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/LinuxSystem.h"
+
 #include <QByteArray>
 
 #include <memory>
 
 class QTemporaryDir;
-class MainWindow;
+
+// The real main window over the real browser and the Linux system, as the program puts them together.
+struct RealWindow {
+    explicit RealWindow(const StartupEnvironment& environment);
+
+    LinuxSystem system;
+    Browser browser;
+    MainWindow window;
+};
 
 // The real main window started from the given settings text. Its settings file lives in home, so that what
 // the window reads and writes on closing is never the user's; home must outlive the window. Null when the
 // settings file cannot be written.
-std::unique_ptr<MainWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings);
+std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings);

@@ -185,7 +185,7 @@ struct Times {
 // One frame of a bare window the size of the main one, painted and flushed at once by repaint().
 bool measureFloor(int frames, Times& times) {
     QWidget bare;
-    bare.setFixedSize(Browser::kClientSize);
+    bare.setFixedSize(MainWindow::kClientSize);
     PaintRecorder recorder(&bare, &bare);
     bare.show();
     if (!processUntilPainted(recorder, 0, 5000)) return false;
@@ -346,27 +346,28 @@ int main(int argc, char** argv) {
     const QTemporaryDir root;
     const QStringList folders = makeSlotFolders(root);
     const QTemporaryDir home;
-    const std::unique_ptr<MainWindow> window =
+    const std::unique_ptr<RealWindow> real =
         folders.isEmpty() ? nullptr : startRealWindow(home, settingsFor(folders));
-    if (!window) {
+    if (!real) {
         std::fprintf(stderr, "cannot make the folders or the settings file under %s\n",
                      qPrintable(QDir::tempPath()));
         return 1;
     }
-    nameControls(*window);
-    PaintRecorder recorder(window.get(), window->entryList);
-    window->show();
+    MainWindow& window = real->window;
+    nameControls(window);
+    PaintRecorder recorder(&window, window.entryList);
+    window.show();
     if (!processUntilPainted(recorder, 0, 5000)) {
         std::fprintf(stderr, "the window did not paint\n");
         return 1;
     }
     settle();
-    if (window->browser().state().entryCount != Limits::kGridRows) {
-        std::fprintf(stderr, "the folder lists %d entries, not %d\n", window->browser().state().entryCount,
+    if (window.browser().state().entryCount != Limits::kGridRows) {
+        std::fprintf(stderr, "the folder lists %d entries, not %d\n", window.browser().state().entryCount,
                      Limits::kGridRows);
         return 1;
     }
-    KeyBench bench(*window, recorder);
+    KeyBench bench(window, recorder);
     std::printf(
         "one step: the key delivered to the list, then the frame painted and drawn by the X server; %d "
         "steps each\n"
@@ -376,8 +377,8 @@ int main(int argc, char** argv) {
         "busy processor (load average %s)\n"
         "rows: of the %d list rows in view, fewest/most/mean per step that were repainted, and that "
         "show something else after the step; excess: steps that repainted a row that did not change\n",
-        steps, Browser::kClientSize.width(), Browser::kClientSize.height(), floorMs, mean(floor.processor),
-        steps, loadAverage().constData(), bench.screenRows());
+        steps, MainWindow::kClientSize.width(), MainWindow::kClientSize.height(), floorMs,
+        mean(floor.processor), steps, loadAverage().constData(), bench.screenRows());
     std::printf("%-9s %8s %8s %8s %8s %8s %6s %6s %14s %14s %6s %6s\n", "step", "mean ms", "p99 ms", "max ms",
                 "cpu ms", "floor ms", "ratio", "<16.7", "repainted rows", "changed rows", "excess", "goal");
     for (const Step& step : kSteps) {

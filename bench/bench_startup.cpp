@@ -48,12 +48,12 @@ class FirstPaint : public QObject {
 
 int runReal(const QString& folder) {
     QTemporaryDir home;
-    const std::unique_ptr<MainWindow> window =
+    const std::unique_ptr<RealWindow> real =
         startRealWindow(home, "[Log]\ncur_folder_no=2\ncur_folder=" + folder.toUtf8() +
                                   "\n[Setting]\nfolder2=" + folder.toUtf8() + "\n");
-    if (!window) return 1;
-    FirstPaint firstPaint(window->entryList);
-    window->show();
+    if (!real) return 1;
+    FirstPaint firstPaint(real->window.entryList);
+    real->window.show();
     return QApplication::exec();
 }
 
@@ -61,7 +61,7 @@ int runBare(const QString& folder) {
     const std::unique_ptr<char[]> buffer(new char[kFloorBufferSize]);
     bareRead(QFile::encodeName(folder).toStdString(), buffer.get());
     QWidget window;
-    window.setFixedSize(Browser::kClientSize);
+    window.setFixedSize(MainWindow::kClientSize);
     FirstPaint firstPaint(&window);
     window.show();
     return QApplication::exec();

@@ -1,7 +1,10 @@
+// The one place that puts Selvora together: the Linux answers to what the browser asks of the system, the
+// browser itself, and the window and desktop connections that drive it.
 #include "browser/DesktopMediaKeys.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/ExecutablePath.h"
 #include "platform/InstanceLock.h"
+#include "platform/LinuxSystem.h"
 #include "platform/SessionBusMediaKeys.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UserFolders.h"
@@ -19,13 +22,15 @@ int main(int argc, char* argv[]) {
     environment.defaultFolders = UserFolders::defaultSlots();
     environment.anotherCopyRunning = lock.anotherCopyRunning();
 
-    MainWindow window(environment);
+    LinuxSystem system;
+    Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
+    MainWindow window(browser, environment);
     if (window.mustEnd())
         return 0; // the first copy keeps running; this one has done its start-up and saves on the way out
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
-    DesktopMediaKeys mediaKeys(window.browser());
+    DesktopMediaKeys mediaKeys(browser);
     QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
     const SessionBusMediaKeys sessionBus(mediaKeys);
     window.show();

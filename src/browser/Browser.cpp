@@ -3,7 +3,6 @@
 #include "PathRules.h"
 #include "ScanRules.h"
 #include "TextRules.h"
-#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -13,8 +12,9 @@ QString number(int value) {
 
 } // namespace
 
-Browser::Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, QObject* parent)
-    : QObject(parent), m_folders(folders), m_opener(opener), m_remover(remover) {
+Browser::Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover,
+                 SettingsFile& settingsFile, QObject* parent)
+    : QObject(parent), m_folders(folders), m_opener(opener), m_remover(remover), m_settings(settingsFile) {
     m_grid.setSelectionStep([this](int row) { selectionMoved(row); });
 }
 
@@ -41,12 +41,12 @@ bool Browser::start(const StartupEnvironment& environment) {
         m_grid.setCell(0, r, QStringLiteral("  ") + number(r + 1));
     s.exePath = environment.exePath;
     s.iniPath = PathRules::withExtension(s.exePath, QStringLiteral(".ini"));
-    if (!mustEnd) RemoveUnfinishedSaves(s);
-    const QSize window = kClientSize + environment.frame;
+    if (!mustEnd) m_settings.removeUnfinishedSaves(s);
+    const QSize window = environment.clientSize + environment.frame;
     s.startPosX = -1;
     s.startPosY = -1;
 
-    if (!LoadSettings(s, m_log)) s.currentFolder = defaults.at(0);
+    if (!m_settings.load(s, m_log)) s.currentFolder = defaults.at(0);
 
     if (s.startPosX < 0) {
         const int d = environment.screen.width() - window.width();
@@ -79,7 +79,7 @@ void Browser::saveOnExit() {
 }
 
 void Browser::saveSettings() {
-    SaveSettings(m_state, m_windowPosition ? m_windowPosition() : startPosition(), m_log);
+    m_settings.save(m_state, m_windowPosition ? m_windowPosition() : startPosition(), m_log);
 }
 
 void Browser::scanFolder(const QString& path) {

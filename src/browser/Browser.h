@@ -10,6 +10,7 @@
 #include "LogView.h"
 #include "MainState.h"
 #include "StartupEnvironment.h"
+#include "settings/SettingsStore.h"
 
 #include <QObject>
 #include <QPoint>
@@ -22,9 +23,8 @@
 class Browser : public QObject {
     Q_OBJECT
   public:
-    static constexpr QSize kClientSize{1776, 840};
-
-    Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, QObject* parent = nullptr);
+    Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, SettingsFile& settingsFile,
+            QObject* parent = nullptr);
     // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
     void setDialogHost(DialogHost* host) { m_dialogs = host; }
     // Where the window is at the moment; the settings record it whenever they are written.
@@ -103,6 +103,7 @@ class Browser : public QObject {
     FolderEnumerator& m_folders;
     FileOpener& m_opener;
     FileRemover& m_remover;
+    SettingsStore m_settings;
     DialogHost* m_dialogs = nullptr;
     std::function<QPoint()> m_windowPosition;
     FolderEditState m_folderEdit;

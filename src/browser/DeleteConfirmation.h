@@ -3,7 +3,6 @@
 #include "VirtualKeys.h"
 
 #include <QObject>
-#include <QSize>
 #include <QString>
 
 // The delete confirmation without its window: the two captions, which button holds the focus and so which
@@ -18,8 +17,6 @@ class DeleteConfirmation : public QObject {
     // How the question ended; the numbers are the dialog's modal results.
     enum class Result : int { None = 0, OK = 1, Cancel = 2 };
     Q_ENUM(Result)
-
-    static constexpr QSize kClientSize{1700, 375};
 
     explicit DeleteConfirmation(QObject* parent = nullptr);
 

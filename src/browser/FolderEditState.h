@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSize>
 #include <QStringList>
 
 // The Folder Edit dialog without its window: the ten slot paths being edited, the copy they return to on
@@ -11,7 +10,6 @@ class FolderEditState : public QObject {
   public:
     static constexpr int kSlots = 10;
     static constexpr int kEditLimit = 250; // a typed value is cut to this when its cell is left
-    static constexpr QSize kClientSize{1411, 708};
 
     explicit FolderEditState(QObject* parent = nullptr);
 

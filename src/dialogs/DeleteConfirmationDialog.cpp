@@ -177,6 +177,5 @@ void DeleteConfirmationDialog::showEvent(QShowEvent* event) {
 
 // The layout is drawn for one client size; the dialog keeps it whatever the window system asks.
 void DeleteConfirmationDialog::keepFixedSize() {
-    if (size() != DeleteConfirmation::kClientSize || minimumSize() != maximumSize())
-        setFixedSize(DeleteConfirmation::kClientSize);
+    if (size() != kClientSize || minimumSize() != maximumSize()) setFixedSize(kClientSize);
 }

@@ -13,6 +13,8 @@ class PictureButton;
 class DeleteConfirmationDialog : public QDialog {
     Q_OBJECT
   public:
+    static constexpr QSize kClientSize{1700, 375};
+
     explicit DeleteConfirmationDialog(QWidget* parent = nullptr);
 
     // Asks about one file and waits for the answer; true only when the person chose to delete it.

@@ -326,6 +326,5 @@ void FolderEditDialog::focusSelectedRow() {
 
 // The layout is drawn for one client size; the dialog keeps it whatever the window system asks.
 void FolderEditDialog::keepFixedSize() {
-    if (size() != FolderEditState::kClientSize || minimumSize() != maximumSize())
-        setFixedSize(FolderEditState::kClientSize);
+    if (size() != kClientSize || minimumSize() != maximumSize()) setFixedSize(kClientSize);
 }

@@ -21,6 +21,8 @@ class FolderEditDialog : public QDialog {
   public:
     enum Result { OK = 1, Cancel = 2 };
 
+    static constexpr QSize kClientSize{1411, 708};
+
     explicit FolderEditDialog(QWidget* parent = nullptr);
 
     // Shows the filled state and waits; true only for OK. The state keeps the edits and the selected slot

@@ -24,8 +24,8 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 } // namespace
 
-MainWindow::MainWindow(const StartupEnvironment& environment, QWidget* parent)
-    : QWidget(parent), m_browser(m_folders, m_opener, m_remover), m_dialogs(this) {
+MainWindow::MainWindow(Browser& browser, StartupEnvironment environment, QWidget* parent)
+    : QWidget(parent), m_browser(browser), m_dialogs(this) {
     m_browser.setDialogHost(&m_dialogs);
     m_browser.setWindowPosition([this] { return pos(); });
     setAcceptDrops(true);
@@ -35,6 +35,7 @@ MainWindow::MainWindow(const StartupEnvironment& environment, QWidget* parent)
     keepFixedSize();
     createControls();
     connectBrowser();
+    environment.clientSize = kClientSize;
     m_mustEnd = m_browser.start(environment);
     move(m_browser.startPosition());
     entryList->setFocus();
@@ -42,6 +43,9 @@ MainWindow::MainWindow(const StartupEnvironment& environment, QWidget* parent)
 
 MainWindow::~MainWindow() {
     m_browser.saveOnExit();
+    // The browser may outlive the window; it must not reach for a window or dialogs that are gone.
+    m_browser.setDialogHost(nullptr);
+    m_browser.setWindowPosition({});
 }
 
 void MainWindow::createControls() {
@@ -160,5 +164,5 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 // The layout is drawn for one client size; the window keeps it whatever the window system asks.
 void MainWindow::keepFixedSize() {
-    if (size() != Browser::kClientSize || minimumSize() != maximumSize()) setFixedSize(Browser::kClientSize);
+    if (size() != kClientSize || minimumSize() != maximumSize()) setFixedSize(kClientSize);
 }

@@ -2,9 +2,6 @@
 
 #include "WindowDialogHost.h"
 #include "browser/Browser.h"
-#include "platform/LinuxFileOpener.h"
-#include "platform/LinuxFileRemover.h"
-#include "platform/LinuxFolderEnumerator.h"
 
 #include <QWidget>
 
@@ -17,7 +14,10 @@ class PictureButton;
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit MainWindow(const StartupEnvironment& environment, QWidget* parent = nullptr);
+    static constexpr QSize kClientSize{1776, 840};
+
+    // Starts the browser for this window: the window is drawn for the browser's state from the first frame.
+    MainWindow(Browser& browser, StartupEnvironment environment, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Browser& browser() { return m_browser; }
@@ -56,10 +56,7 @@ class MainWindow : public QWidget {
     void showIndicator(IndicatorKind kind);
     void keepFixedSize();
 
-    LinuxFolderEnumerator m_folders;
-    LinuxFileOpener m_opener;
-    LinuxFileRemover m_remover;
-    Browser m_browser;
+    Browser& m_browser;
     WindowDialogHost m_dialogs;
     bool m_mustEnd = false;
 };

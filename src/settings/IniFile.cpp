@@ -46,17 +46,6 @@ IniFile::IniFile(const QByteArray& bytes) {
     }
 }
 
-IniFile::ReadResult IniFile::load(const QString& path) {
-    QByteArray bytes;
-    const ReadResult result = FileBytes::readRegularFile(path, bytes);
-    *this = IniFile(bytes);
-    return result;
-}
-
-bool IniFile::save(const QString& path) const {
-    return FileBytes::replaceAtomically(path, toBytes());
-}
-
 IniFile::Line IniFile::parseLine(const QByteArray& bytes, const QByteArray& eol) {
     Line line;
     line.bytes = bytes;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FileBytes.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -12,18 +10,12 @@
 // read. QSettings is no use here: it reorders the file and drops comments.
 class IniFile {
   public:
-    using ReadResult = FileBytes::ReadResult;
-
     // The longest value a read returns; longer ones come back cut.
     static constexpr int kMaxValueLength = 2047;
 
     IniFile() = default;
     // Text that is not valid UTF-8 is decoded the way Qt decodes it; nothing in the bytes can make this fail.
     explicit IniFile(const QByteArray& bytes);
-
-    // Replaces the document with the file's bytes. Missing: nothing at the path; Failed: something is there
-    // but cannot be read as a regular file. Either way the document is then empty.
-    ReadResult load(const QString& path);
 
     // The first occurrence of the key, looking through every section of that name in file order; the default
     // when there is none. A key that is present with an empty value gives the empty text.
@@ -34,10 +26,6 @@ class IniFile {
     void setValue(const QString& section, const QString& key, const QString& value);
 
     QByteArray toBytes() const;
-
-    // Replaces the file at path with toBytes() in one step: on failure the old file is untouched and no
-    // temporary file is left. A file whose owner write bit is clear is refused, even for root.
-    bool save(const QString& path) const;
 
   private:
     struct Line {

@@ -1,14 +1,10 @@
 #include "SettingsStore.h"
 
-#include "FileBytes.h"
 #include "IniFile.h"
+#include "SettingsFile.h"
 #include "browser/LogView.h"
 #include "browser/MainState.h"
 #include "browser/TextRules.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -90,15 +86,15 @@ void writeKeys(const MainState& state, QPoint windowPos, IniFile& ini) {
 
 } // namespace
 
-bool LoadSettings(MainState& state, LogView& log) {
+bool SettingsStore::load(MainState& state, LogView& log) {
     const QString path = state.iniPath;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    const std::optional<qint64> size = m_file.sizeOf(path);
+    if (!size) {
         log.append(path + QStringLiteral(" : Not found."));
         return false;
     }
-    log.append(path + QStringLiteral(" : ") + QString::number(st.st_size) + QStringLiteral(" bytes"));
-    if (st.st_size > kSizeLimit) {
+    log.append(path + QStringLiteral(" : ") + QString::number(*size) + QStringLiteral(" bytes"));
+    if (*size > kSizeLimit) {
         log.append(path + QStringLiteral(" : Size over Limit=") + QString::number(kSizeLimit) +
                    QStringLiteral(" bytes"));
         return false;
@@ -106,9 +102,9 @@ bool LoadSettings(MainState& state, LogView& log) {
 
     // The file was there, so start-up goes on with whatever was read before a failure.
     try {
-        IniFile ini;
-        if (ini.load(path) == IniFile::ReadResult::Read)
-            readKeys(ini, state);
+        QByteArray bytes;
+        if (m_file.read(path, bytes) == SettingsFile::ReadResult::Read)
+            readKeys(IniFile(bytes), state);
         else
             log.append(QStringLiteral("Loading error : ") + path);
     } catch (...) {
@@ -117,18 +113,19 @@ bool LoadSettings(MainState& state, LogView& log) {
     return true;
 }
 
-void RemoveUnfinishedSaves(const MainState& state) {
-    FileBytes::removeLeftoverTemporaries(state.iniPath);
+void SettingsStore::removeUnfinishedSaves(const MainState& state) {
+    m_file.removeLeftovers(state.iniPath);
 }
 
-void SaveSettings(const MainState& state, QPoint windowPos, LogView& log) {
+void SettingsStore::save(const MainState& state, QPoint windowPos, LogView& log) {
     bool saved = false;
     try {
-        IniFile ini;
+        QByteArray bytes;
         // Something at the path that we cannot read is not replaced: the user's lines in it would be lost.
-        if (ini.load(state.iniPath) != IniFile::ReadResult::Failed) {
+        if (m_file.read(state.iniPath, bytes) != SettingsFile::ReadResult::Failed) {
+            IniFile ini(bytes);
             writeKeys(state, windowPos, ini);
-            saved = ini.save(state.iniPath);
+            saved = m_file.replace(state.iniPath, ini.toBytes());
         }
     } catch (...) {
         saved = false;

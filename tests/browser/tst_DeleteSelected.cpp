@@ -10,8 +10,7 @@ class DeleteFixture : public BrowserFixture {
   public:
     DeleteFixture() {
         fillSlot(2, 10);
-        writeIni("[Log]\ncur_folder_no=2\ncur_folder=" + slotPath(2).toUtf8() +
-                 "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
+        writeIni(StartSettings(2).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
     }
     bool exists(const QByteArray& name) const {

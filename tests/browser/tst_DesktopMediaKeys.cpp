@@ -1,4 +1,4 @@
-#include "BrowserFixture.h"
+#include "CoreFixture.h"
 #include "browser/DesktopMediaKeys.h"
 
 #include <QSignalSpy>
@@ -23,13 +23,12 @@ void deliver(DesktopMediaKeys& keys, const QString& input) {
 } // namespace
 
 // Starts on a given slot; slots 2 and 3 hold files so that each remembers an entry of its own.
-class MediaKeyFixture : public BrowserFixture {
+class MediaKeyFixture : public CoreFixture {
   public:
     explicit MediaKeyFixture(int slot) {
         fillSlot(2, 20);
         fillSlot(3, 20);
-        writeIni("[Log]\ncur_folder_no=" + QByteArray::number(slot) +
-                 "\ncur_folder=" + slotPath(slot).toUtf8() + "\nfolder3_no=7\n");
+        writeIni(StartSettings(slot).folder(slotPath(slot)).slotEntry(3, 7).text());
         browser.start(environment());
     }
     DesktopMediaKeys keys{browser};

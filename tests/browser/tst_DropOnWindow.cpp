@@ -1,17 +1,16 @@
-#include "BrowserFixture.h"
+#include "CoreFixture.h"
 
 #include <QtTest>
 
 // Slot 2 lists 20 files with entry 15 selected; slots 3 and 4 hold other folders.
-class DropFixture : public BrowserFixture {
+class DropFixture : public CoreFixture {
   public:
     DropFixture() {
         fillSlot(2, 20);
         fillSlot(3, 5);
         tree.folder("slot3/My.Videos");
         tree.file("slot3/My.Videos/a.mp4");
-        writeIni("[Log]\ncur_folder_no=2\ncur_file_no=15\ncur_folder=" + slotPath(2).toUtf8() +
-                 "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
+        writeIni(StartSettings(2, 15).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
         startLog = int(browser.log().lines().size());
     }
@@ -78,7 +77,7 @@ class TestDropOnWindow : public QObject {
         DropFixture f;
         f.browser.takeDroppedItem(f.slotPath(3));
         f.browser.saveOnExit();
-        BrowserFixture again;
+        CoreFixture again;
         again.writeIni(f.iniBytes());
         again.browser.start(again.environment());
         QCOMPARE(again.browser.state().slotFolders[2], f.slotPath(3));

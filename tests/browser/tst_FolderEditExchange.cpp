@@ -1,16 +1,15 @@
-#include "BrowserFixture.h"
+#include "CoreFixture.h"
 
 #include <QtTest>
 
 // Starts on slot 2 (30 files, entry 12 selected); slots 4 and 7 hold folders of their own.
-class ExchangeFixture : public BrowserFixture {
+class ExchangeFixture : public CoreFixture {
   public:
     ExchangeFixture() {
         fillSlot(2, 30);
         fillSlot(4, 8);
         fillSlot(7, 40);
-        writeIni("[Log]\ncur_folder_no=2\ncur_file_no=12\nfolder7_no=33\ncur_folder=" + slotPath(2).toUtf8() +
-                 "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
+        writeIni(StartSettings(2, 12).folder(slotPath(2)).slotEntry(7, 33).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
         startLog = int(browser.log().lines().size());
         iniBefore = iniBytes();
@@ -122,7 +121,7 @@ class TestFolderEditExchange : public QObject {
             state.setValue(8, "/a\n[Log]\ncur_folder_no=9");
         };
         f.browser.editFolders();
-        BrowserFixture again;
+        CoreFixture again;
         again.writeIni(f.iniBytes());
         again.browser.start(again.environment());
         QCOMPARE(again.browser.state().currentSlot, 2);

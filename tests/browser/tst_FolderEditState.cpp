@@ -60,7 +60,6 @@ class TestFolderEditState : public QObject {
         QCOMPARE(FolderEditState::valueTitle(), "Folder Name");
         QCOMPARE(FolderEditState::keyOf(1), "folder1");
         QCOMPARE(FolderEditState::keyOf(10), "folder10");
-        QCOMPARE(FolderEditState::kClientSize, QSize(1411, 708));
     }
 
     void beforeTheFirstFill() {

@@ -1,15 +1,15 @@
-#include "BrowserFixture.h"
+#include "CoreFixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 // Starts on slot 2 of a fixture whose slots 2 and 5 hold 60 and 8 files.
-class SwitchFixture : public BrowserFixture {
+class SwitchFixture : public CoreFixture {
   public:
     SwitchFixture() {
         fillSlot(2, 60);
         fillSlot(5, 8);
-        writeIni("[Log]\ncur_folder_no=2\ncur_folder=" + slotPath(2).toUtf8() + "\n");
+        writeIni(StartSettings(2).folder(slotPath(2)).text());
         browser.start(environment());
     }
 };

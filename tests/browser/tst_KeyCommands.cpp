@@ -1,4 +1,4 @@
-#include "BrowserFixture.h"
+#include "CoreFixture.h"
 #include "browser/KeyMap.h"
 
 #include <QtTest>
@@ -24,12 +24,11 @@ void press(Browser& browser, const Stroke& stroke) {
 Q_DECLARE_METATYPE(Stroke)
 
 // Starts on slot 2 with `files` files (plus ".."), from a given row and top row.
-class KeyFixture : public BrowserFixture {
+class KeyFixture : public CoreFixture {
   public:
     explicit KeyFixture(int files = 299) {
         fillSlot(2, files);
-        writeIni("[Log]\ncur_folder_no=2\ncur_folder=" + slotPath(2).toUtf8() +
-                 "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
+        writeIni(StartSettings(2).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
     }
     void place(int row, int top) {

@@ -15,8 +15,7 @@ class OpenFixture : public BrowserFixture {
         tree.folder("slot2/Music");
         for (const char* name : {"clip one.mp4", "-dash.mp3", "$(touch pwned) 'q'.jpg"})
             tree.file(QByteArray("slot2/") + name);
-        writeIni("[Log]\ncur_folder_no=2\ncur_file_no=9\ncur_folder=" + slotPath(2).toUtf8() +
-                 "\n[Setting]\nfolder2=" + slotPath(2).toUtf8() + "\n");
+        writeIni(StartSettings(2, 9).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
         startLog = int(browser.log().lines().size());
     }

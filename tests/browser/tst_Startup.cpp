@@ -1,4 +1,4 @@
-#include "BrowserFixture.h"
+#include "CoreFixture.h"
 
 #include <QtTest>
 
@@ -55,7 +55,7 @@ class TestStartup : public QObject {
         QFETCH(QByteArray, ini);
         QFETCH(QPoint, position);
         QFETCH(QStringList, report);
-        BrowserFixture f;
+        CoreFixture f;
         if (!ini.isEmpty()) f.writeIni(ini);
         QVERIFY(!f.browser.start(f.environment(screen, frame)));
         QCOMPARE(f.browser.startPosition(), position);
@@ -63,7 +63,7 @@ class TestStartup : public QObject {
     }
 
     void reportFollowsTheHelpText() {
-        BrowserFixture f;
+        CoreFixture f;
         f.browser.start(f.environment());
         const QStringList& lines = f.browser.log().lines();
         QCOMPARE(lines.mid(0, LogView::helpText().size()), LogView::helpText());
@@ -72,7 +72,7 @@ class TestStartup : public QObject {
     }
 
     void defaultsWithoutSettingsFile() {
-        BrowserFixture f;
+        CoreFixture f;
         f.fillSlot(1, 3);
         f.browser.start(f.environment());
         const MainState& s = f.browser.state();
@@ -114,10 +114,9 @@ class TestStartup : public QObject {
         QFETCH(int, row);
         QFETCH(int, top);
         QFETCH(QString, curNumCaption);
-        BrowserFixture f;
+        CoreFixture f;
         f.fillSlot(2, 30);
-        f.writeIni("[Log]\ncur_folder_no=2\ncur_file_no=" + QByteArray::number(curFileNo) +
-                   "\ncur_folder=" + f.slotPath(2).toUtf8() + "\n");
+        f.writeIni(StartSettings(2, curFileNo).folder(f.slotPath(2)).text());
         f.browser.start(f.environment());
         QCOMPARE(f.browser.grid().row(), row);
         QCOMPARE(f.browser.grid().topRow(), top);
@@ -136,20 +135,19 @@ class TestStartup : public QObject {
     void indicatorAtStart() {
         QFETCH(int, curFileNo);
         QFETCH(IndicatorKind, kind);
-        BrowserFixture f;
+        CoreFixture f;
         const bool empty = QByteArray(QTest::currentDataTag()).contains("empty");
         if (!empty) f.fillSlot(2, 30);
         const QString folder = empty ? QStringLiteral("/") + "nonexistent-selvora-folder" : f.slotPath(2);
-        f.writeIni("[Log]\ncur_file_no=" + QByteArray::number(curFileNo) + "\ncur_folder=" + folder.toUtf8() +
-                   "\n");
+        f.writeIni(StartSettings(1, curFileNo).folder(folder).text());
         f.browser.start(f.environment());
         QCOMPARE(f.browser.state().indicatorKind, kind);
     }
 
     void anotherCopyEndsAfterStartup() {
-        BrowserFixture f;
+        CoreFixture f;
         f.fillSlot(2, 5);
-        f.writeIni("[Log]\ncur_folder=" + f.slotPath(2).toUtf8() + "\n");
+        f.writeIni(StartSettings(1).folder(f.slotPath(2)).text());
         StartupEnvironment environment = f.environment();
         environment.anotherCopyRunning = true;
         QVERIFY(f.browser.start(environment));
@@ -158,7 +156,7 @@ class TestStartup : public QObject {
     }
 
     void shutDownWritesTheSettings() {
-        BrowserFixture f;
+        CoreFixture f;
         f.fillSlot(1, 20);
         f.browser.start(f.environment());
         f.browser.grid().selectRow(12);
@@ -169,7 +167,7 @@ class TestStartup : public QObject {
         QVERIFY(ini.contains("last_pos_x=-5"));
         QVERIFY(ini.contains("last_pos_y=77"));
 
-        BrowserFixture again;
+        CoreFixture again;
         again.tree.file("selvora.ini", ini);
         again.fillSlot(1, 20);
         // The next start lists the same folder on the same entry: cur_folder names the first copy's slot 1.

@@ -1,4 +1,4 @@
-#include "BrowserFixture.h"
+#include "CoreFixture.h"
 #include "mainwindow/EntryGridView.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PictureButton.h"
@@ -12,12 +12,12 @@
 #include <QtTest>
 
 // The real main window on the offscreen platform, over a slot folder of 40 files.
-class WindowFixture : public BrowserFixture {
+class WindowFixture : public CoreFixture {
   public:
     WindowFixture() {
         fillSlot(2, 40);
-        writeIni("[Log]\ncur_folder_no=2\ncur_file_no=3\ncur_folder=" + slotPath(2).toUtf8() + "\n");
-        window = std::make_unique<MainWindow>(environment());
+        writeIni(StartSettings(2, 3).folder(slotPath(2)).text());
+        window = std::make_unique<MainWindow>(browser, environment());
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     }

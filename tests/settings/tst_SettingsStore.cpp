@@ -1,6 +1,7 @@
 #include "TempTree.h"
 #include "browser/LogView.h"
 #include "browser/MainState.h"
+#include "platform/PosixSettingsFile.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsStore.h"
 
@@ -62,6 +63,17 @@ int field(const MainState& state, const QString& name) {
     qFatal("unknown field %s", qPrintable(name));
 }
 
+// The store over the settings file on disk.
+bool loadSettings(MainState& state, LogView& log) {
+    PosixSettingsFile file;
+    return SettingsStore(file).load(state, log);
+}
+
+void saveSettings(const MainState& state, QPoint windowPos, LogView& log) {
+    PosixSettingsFile file;
+    SettingsStore(file).save(state, windowPos, log);
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject {
@@ -96,7 +108,7 @@ void TestSettingsStore::loadMissingFile() {
     const QString path = tree.filePath("s.ini");
     MainState state = startState(path);
     LogView log;
-    QVERIFY(!LoadSettings(state, log));
+    QVERIFY(!loadSettings(state, log));
     QCOMPARE(reported(log), QStringList{path + " : Not found."});
     QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
     QCOMPARE(state.slotFolders, startState(path).slotFolders);
@@ -126,7 +138,7 @@ void TestSettingsStore::loadSizeLimit() {
     MainState state = startState(path);
     LogView log;
 
-    QCOMPARE(LoadSettings(state, log), read);
+    QCOMPARE(loadSettings(state, log), read);
     QStringList expected{path + " : " + QString::number(size) + " bytes"};
     if (!read) expected << path + " : Size over Limit=5200 bytes";
     QCOMPARE(reported(log), expected);
@@ -156,7 +168,7 @@ void TestSettingsStore::loadUnreadable() {
     MainState state = startState(path);
     LogView log;
 
-    QVERIFY(LoadSettings(state, log));
+    QVERIFY(loadSettings(state, log));
     QCOMPARE(reported(log),
              QStringList({path + " : " + QString::number(st.st_size) + " bytes", "Loading error : " + path}));
     QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
@@ -238,7 +250,7 @@ void TestSettingsStore::loadNumbers() {
     tree.file("s.ini", "[Log]\n" + lines + "\n");
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
-    QVERIFY(LoadSettings(state, log));
+    QVERIFY(loadSettings(state, log));
     QCOMPARE(::field(state, field), expected);
 }
 
@@ -247,7 +259,7 @@ void TestSettingsStore::loadMissingEntryNumbersFollowSlot() {
     tree.file("s.ini", "[Log]\nfolder1_no=40\nfolder2_no=2\n");
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
-    QVERIFY(LoadSettings(state, log));
+    QVERIFY(loadSettings(state, log));
     QCOMPARE(state.slotEntryNo[1], 40);
     QCOMPARE(state.slotTopRow[1], 35);
     for (int slot = 2; slot <= Limits::kSlotCount; ++slot) {
@@ -283,7 +295,7 @@ void TestSettingsStore::loadStartPositionLog() {
     tree.file("s.ini", "[Log]\n" + lines + "\n");
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
-    QVERIFY(LoadSettings(state, log));
+    QVERIFY(loadSettings(state, log));
     QCOMPARE(state.startPosXLog, xLog);
     QCOMPARE(state.startPosYLog, yLog);
     // Start-up writes these lines itself, after its own.
@@ -339,7 +351,7 @@ void TestSettingsStore::loadText() {
     tree.file("s.ini", file);
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
-    QVERIFY(LoadSettings(state, log));
+    QVERIFY(loadSettings(state, log));
     QCOMPARE(state.currentFolder, curFolder);
     QCOMPARE(state.viewFileExt, viewFileExt);
     QCOMPARE(state.slotFolders[1], folder1);
@@ -368,10 +380,10 @@ void TestSettingsStore::loadSlotPathLengths() {
     tree.file("s.ini", "[Setting]\nfolder2=" + path.toUtf8() + "\n");
     MainState state = startState(tree.filePath("s.ini"));
     LogView log;
-    QVERIFY(LoadSettings(state, log));
+    QVERIFY(loadSettings(state, log));
     QCOMPARE(state.slotFolders[2], expected);
 
-    SaveSettings(state, QPoint(0, 0), log);
+    saveSettings(state, QPoint(0, 0), log);
     QCOMPARE(reported(log).size(), 1);
     QCOMPARE(IniFile(tree.content("s.ini")).value("Setting", "folder2", QString()), expected);
 }
@@ -380,7 +392,7 @@ void TestSettingsStore::saveFromNoFile() {
     TempTree tree;
     const QString path = tree.filePath("s.ini");
     LogView log;
-    SaveSettings(busyState(path), QPoint(40, -20), log);
+    saveSettings(busyState(path), QPoint(40, -20), log);
 
     QCOMPARE(reported(log), QStringList());
     QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
@@ -406,10 +418,10 @@ void TestSettingsStore::saveThenLoadRoundTrips() {
     saved.slotFolders[4] = QStringLiteral("/ü/動画/\U0001F600");
     saved.slotFolders[5] = QString();
     LogView log;
-    SaveSettings(saved, QPoint(1, 2), log);
+    saveSettings(saved, QPoint(1, 2), log);
 
     MainState loaded = startState(path);
-    QVERIFY(LoadSettings(loaded, log));
+    QVERIFY(loadSettings(loaded, log));
     QCOMPARE(reported(log),
              QStringList{path + " : " + QString::number(tree.content("s.ini").size()) + " bytes"});
     QCOMPARE(loaded.currentEntryNo, saved.currentEntryNo);
@@ -442,7 +454,7 @@ void TestSettingsStore::saveKeepsForeignLines() {
     tree.file("s.ini", original, 0640);
     const QString path = tree.filePath("s.ini");
     LogView log;
-    SaveSettings(busyState(path), QPoint(40, -20), log);
+    saveSettings(busyState(path), QPoint(40, -20), log);
     QCOMPARE(reported(log), QStringList());
 
     QByteArrayList lines{
@@ -474,7 +486,7 @@ void TestSettingsStore::saveKeepsForeignLines() {
     QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
 
     MainState reloaded = startState(path);
-    QVERIFY(LoadSettings(reloaded, log));
+    QVERIFY(loadSettings(reloaded, log));
     QCOMPARE(reloaded.startPosX, 120);
     QCOMPARE(reloaded.startPosY, -40);
 }
@@ -486,10 +498,10 @@ void TestSettingsStore::saveIntoOversizedFile() {
     const QString path = tree.filePath("s.ini");
     MainState state = startState(path);
     LogView log;
-    QVERIFY(!LoadSettings(state, log));
+    QVERIFY(!loadSettings(state, log));
     QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
 
-    SaveSettings(state, QPoint(5, 6), log);
+    saveSettings(state, QPoint(5, 6), log);
     QCOMPARE(reported(log).size(), 2);
     const QByteArray saved = tree.content("s.ini");
     const QByteArray padding =
@@ -528,7 +540,7 @@ void TestSettingsStore::saveRefused() {
     const QString path = tree.filePath(relative);
     LogView log;
 
-    SaveSettings(busyState(path), QPoint(1, 1), log);
+    saveSettings(busyState(path), QPoint(1, 1), log);
 
     QCOMPARE(reported(log), QStringList{"Save error : " + path});
     QCOMPARE(tree.entries(), before);
@@ -544,12 +556,12 @@ void TestSettingsStore::saveValueWithLineBreak() {
     MainState state = busyState(path);
     state.currentFolder = QStringLiteral("/a\nfolder1=/evil\r\n[Setting]");
     LogView log;
-    SaveSettings(state, QPoint(0, 0), log);
+    saveSettings(state, QPoint(0, 0), log);
     QCOMPARE(reported(log), QStringList());
     QCOMPARE(tree.content("s.ini").count('\n'), 28);
 
     MainState loaded = startState(path);
-    QVERIFY(LoadSettings(loaded, log));
+    QVERIFY(loadSettings(loaded, log));
     QCOMPARE(loaded.currentFolder, QStringLiteral("/a folder1=/evil  [Setting]"));
     QCOMPARE(loaded.slotFolders, state.slotFolders);
     QCOMPARE(loaded.viewFileExt, state.viewFileExt);

@@ -25,8 +25,7 @@ TempTree::~TempTree() {
     };
     // Folders made without write permission could not give up their entries.
     const auto allowWrites = [](const char* path, const struct stat* info, int type, struct FTW*) {
-        if (type == FTW_D)
-            ::chmod(path, info->st_mode | S_IRWXU);
+        if (type == FTW_D) ::chmod(path, info->st_mode | S_IRWXU);
         return 0;
     };
     ::nftw(pathBytes().constData(), allowWrites, 16, FTW_PHYS);

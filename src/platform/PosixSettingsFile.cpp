@@ -1,4 +1,4 @@
-#include "FileBytes.h"
+#include "PosixSettingsFile.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -10,8 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-
-namespace FileBytes {
 
 namespace {
 
@@ -53,7 +51,13 @@ void syncFolder(const QByteArray& folder) {
 
 } // namespace
 
-ReadResult readRegularFile(const QString& path, QByteArray& out) {
+std::optional<qint64> PosixSettingsFile::sizeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return qint64(st.st_size);
+}
+
+SettingsFile::ReadResult PosixSettingsFile::read(const QString& path, QByteArray& out) {
     out.clear();
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, or a FIFO placed at the path would hang us until some other process opened it for
@@ -83,7 +87,7 @@ ReadResult readRegularFile(const QString& path, QByteArray& out) {
     return result;
 }
 
-bool replaceAtomically(const QString& path, const QByteArray& bytes) {
+bool PosixSettingsFile::replace(const QString& path, const QByteArray& bytes) {
     const QByteArray target = QFile::encodeName(path);
     if (target.isEmpty()) return false;
 
@@ -126,7 +130,7 @@ bool replaceAtomically(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
-void removeLeftoverTemporaries(const QString& path) {
+void PosixSettingsFile::removeLeftovers(const QString& path) {
     const QByteArray target = QFile::encodeName(path);
     if (target.isEmpty()) return;
     const auto [folder, targetName] = splitAtFolder(target);
@@ -154,5 +158,3 @@ void removeLeftoverTemporaries(const QString& path) {
     }
     ::closedir(dir);
 }
-
-} // namespace FileBytes

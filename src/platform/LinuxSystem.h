@@ -1,0 +1,14 @@
+#pragma once
+
+#include "LinuxFileOpener.h"
+#include "LinuxFileRemover.h"
+#include "LinuxFolderEnumerator.h"
+#include "PosixSettingsFile.h"
+
+// Everything the browser asks of the system, as Linux answers it, for whoever puts the program together.
+struct LinuxSystem {
+    LinuxFolderEnumerator folders;
+    LinuxFileOpener opener;
+    LinuxFileRemover remover;
+    PosixSettingsFile settingsFile;
+};

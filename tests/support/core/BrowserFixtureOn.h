@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ScriptedDialogHost.h"
+#include "browser/Browser.h"
+
+#include <QByteArray>
+#include <QSize>
+
+// A browser over a tree and the system interfaces that go with it, its dialogs answered from a script. The
+// executable's path lies in the tree, so the settings file is tree/selvora.ini, and the ten default slots are
+// the folders tree/slot1 … tree/slot10. System is built from the tree and offers folders, opener, remover and
+// settingsFile.
+template <typename Tree, typename System> class BrowserFixtureOn {
+  public:
+    BrowserFixtureOn() {
+        browser.setDialogHost(&dialogs);
+        for (int slot = 1; slot <= 10; ++slot)
+            tree.folder("slot" + QByteArray::number(slot));
+    }
+
+    StartupEnvironment environment(QSize screen = {1920, 1080}, QSize frame = {0, 0}) const {
+        StartupEnvironment environment;
+        environment.screen = screen;
+        environment.clientSize = {1776, 840};
+        environment.frame = frame;
+        environment.exePath = tree.filePath(QStringLiteral("selvora"));
+        for (int slot = 1; slot <= 10; ++slot)
+            environment.defaultFolders.append(slotPath(slot));
+        return environment;
+    }
+
+    void writeIni(const QByteArray& content) { tree.file("selvora.ini", content); }
+    QByteArray iniBytes() const { return tree.content("selvora.ini"); }
+    QString slotPath(int slot) const { return tree.filePath(QStringLiteral("slot%1").arg(slot)); }
+    // Files "<prefix>NNN.mp4", numbered from 1, in the folder of a slot.
+    void fillSlot(int slot, int count, const QByteArray& prefix = "e") {
+        for (int i = 1; i <= count; ++i)
+            tree.file("slot" + QByteArray::number(slot) + '/' + prefix +
+                      QByteArray::number(i).rightJustified(3, '0') + ".mp4");
+    }
+
+    Tree tree;
+    System system{tree};
+    ScriptedDialogHost dialogs;
+    Browser browser{system.folders, system.opener, system.remover, system.settingsFile};
+};

@@ -1,0 +1,87 @@
+#include "MemorySystem.h"
+
+#include "browser/FileAttributes.h"
+
+#include <QFile>
+
+namespace {
+
+quint32 attributesOf(const QByteArray& name, const MemoryFileSystem::Node& node) {
+    quint32 attributes = node.folder ? FileAttributes::kDirectory : 0;
+    if (name.startsWith('.') && name != "." && name != "..") attributes |= FileAttributes::kHidden;
+    return attributes;
+}
+
+QByteArray nameOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+bool MemoryFolderEnumerator::isFolder(const QString& path) {
+    const MemoryFileSystem::Node* node = m_files.find(QFile::encodeName(path));
+    return node && node->folder;
+}
+
+bool MemoryFolderEnumerator::firstTaken(const QString& folder,
+                                        const std::function<bool(const EnumeratedEntry&)>& takes, int limit,
+                                        QList<EnumeratedEntry>& taken) {
+    taken.clear();
+    const QByteArray path = MemoryFileSystem::normal(QFile::encodeName(folder));
+    const std::optional<QByteArrayList> names = m_files.list(path);
+    if (!names) return false;
+    const QByteArray prefix = path == "/" ? path : path + '/';
+    QList<EnumeratedEntry> entries;
+    if (path != "/") entries.append({QStringLiteral(".."), "..", FileAttributes::kDirectory});
+    for (const QByteArray& name : *names)
+        entries.append({QFile::decodeName(name), name, attributesOf(name, *m_files.find(prefix + name))});
+    for (const EnumeratedEntry& entry : std::as_const(entries)) {
+        if (taken.size() >= limit) break;
+        if (takes(entry)) taken.append(entry);
+    }
+    return true;
+}
+
+std::optional<FileRemover::Entry> MemoryFileRemover::entryOf(const QByteArray& path) {
+    const MemoryFileSystem::Node* node = m_files.find(path);
+    if (!node) return std::nullopt;
+    Entry entry;
+    entry.attributes = attributesOf(nameOf(path), *node);
+    if (!(node->mode & 0200)) entry.attributes |= FileAttributes::kReadOnly;
+    entry.device = 1;
+    entry.inode = node->inode;
+    return entry;
+}
+
+bool MemoryFileRemover::remove(const QByteArray& path, const Entry& expected) {
+    const MemoryFileSystem::Node* node = m_files.find(path);
+    if (!node || node->folder || node->inode != expected.inode) return false;
+    return m_files.erase(path);
+}
+
+std::optional<qint64> MemorySettingsFile::sizeOf(const QString& path) {
+    const MemoryFileSystem::Node* node = m_files.find(QFile::encodeName(path));
+    if (!node) return std::nullopt;
+    return node->folder ? qint64(MemoryFileSystem::kFolderSize) : node->content.size();
+}
+
+SettingsFile::ReadResult MemorySettingsFile::read(const QString& path, QByteArray& out) {
+    out.clear();
+    const MemoryFileSystem::Node* node = m_files.find(QFile::encodeName(path));
+    if (!node) return ReadResult::Missing;
+    if (node->folder) return ReadResult::Failed;
+    out = node->content;
+    return ReadResult::Read;
+}
+
+bool MemorySettingsFile::replace(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const MemoryFileSystem::Node* node = m_files.find(name);
+    if (node && (node->folder || !(node->mode & 0200))) return false;
+    m_files.put(name, MemoryFileSystem::Node{false, bytes, node ? node->mode : 0644, 0});
+    return true;
+}
+
+void MemorySettingsFile::removeLeftovers(const QString& path) {
+    sweptPaths.append(path);
+}

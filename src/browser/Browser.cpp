@@ -68,7 +68,8 @@ bool Browser::start(const StartupEnvironment& environment) {
     scanFolder(s.currentFolder);
     fillGrid();
     m_grid.selectRow(s.currentEntryNo - 1);
-    if (s.currentEntryNo > 10) m_grid.setTopRow(s.currentEntryNo - 6);
+    if (s.currentEntryNo > Limits::kFullyVisibleRows)
+        m_grid.setTopRow(s.currentEntryNo - 1 - Limits::kRowsAboveSavedEntry);
     setFolderCaptions(s.currentSlot);
     if (s.currentEntryNo == 1) updateIndicator(m_grid.cell(1, 0));
     return mustEnd;

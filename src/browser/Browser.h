@@ -55,8 +55,6 @@ class Browser : public QObject {
     void switchSlot(int n);
     void stepSlot(int delta);
 
-    void updateIndicator(const QString& text);
-
     // Input on the list: a key code runs its command and then the list's own navigation; a typed character
     // runs its command only.
     void keyPressed(VirtualKey key, bool ctrl);
@@ -66,15 +64,11 @@ class Browser : public QObject {
     void pageForward();
     void pageBack();
     void editFolders();
-    void fillFolderEdit();
-    void takeFolderEdit();
-    void toggleFirstLast();
 
     // A folder or file dropped on the window points the current slot at the folder it stands for.
     void takeDroppedItem(const QString& droppedItem);
 
     void openSelected();
-    void buildSelectedPath();
     void deleteSelected();
     // Whether the entry at path may be deleted; the entry found is kept so that the removal can make sure
     // it still removes that same entry.
@@ -93,8 +87,14 @@ class Browser : public QObject {
     void setFolderCaptions(int slot);
     void enterSlot(int n);
     void saveSettings();
-    void pageBackKey();
-    void pageForwardKey();
+    // Where a page step starts: on the selected row, or one row on from it.
+    enum class PageStart { Here, WithOneRow };
+    void pageStep(int direction, PageStart start);
+    void updateIndicator(const QString& text);
+    void fillFolderEdit();
+    void takeFolderEdit();
+    void toggleFirstLast();
+    void buildSelectedPath();
     void goUp();
     void enterFolder(const QString& path);
     bool selectedRowHoldsAnEntry() const;

@@ -36,10 +36,10 @@ void Browser::run(KeyMap::Binding binding) {
         deleteSelected();
         break;
     case Command::PageBackKey:
-        pageBackKey();
+        pageStep(-1, PageStart::Here);
         break;
     case Command::PageForwardKey:
-        pageForwardKey();
+        pageStep(+1, PageStart::Here);
         break;
     case Command::NextSlot:
         stepSlot(+1);
@@ -52,36 +52,34 @@ void Browser::run(KeyMap::Binding binding) {
     }
 }
 
-// The page steps move the view first and the selection second, so that the selected row keeps its place on
-// the screen; near the ends they stop short as the remote's users have learnt them.
 void Browser::pageForward() {
-    if (m_grid.row() > 290) return;
-    m_grid.selectRow(m_grid.row() + 1);
-    if (m_grid.row() > 290) return;
-    m_grid.setTopRow(m_grid.topRow() + 10);
-    m_grid.selectRow(m_grid.row() + 9);
-    m_state.currentEntryNo = m_grid.row() + 1;
+    pageStep(+1, PageStart::WithOneRow);
 }
 
 void Browser::pageBack() {
-    if (m_grid.row() < 11) return;
-    m_grid.selectRow(m_grid.row() - 1);
-    if (m_grid.topRow() >= 11) m_grid.setTopRow(m_grid.topRow() - 10);
-    m_grid.selectRow(m_grid.row() - 9);
-    m_state.currentEntryNo = m_grid.row() + 1;
+    pageStep(-1, PageStart::WithOneRow);
 }
 
-void Browser::pageBackKey() {
-    if (m_grid.row() < 10) return;
-    if (m_grid.topRow() >= 11) m_grid.setTopRow(m_grid.topRow() - 10);
-    m_grid.selectRow(m_grid.row() - 9);
-    m_state.currentEntryNo = m_grid.row() + 1;
-}
-
-void Browser::pageForwardKey() {
-    if (m_grid.row() > 290) return;
-    m_grid.setTopRow(m_grid.topRow() + 10);
-    m_grid.selectRow(m_grid.row() + 9);
+// A page is the rows the grid shows whole. The step moves the view first and the selection second, so that
+// the selected row keeps its place on the screen; near the ends it stops short as the remote's users have
+// learnt it. The keys leave the page's last row to the list's own navigation, which follows them; the
+// buttons take that row first, so both end a page further on.
+void Browser::pageStep(int direction, PageStart start) {
+    constexpr int kPage = Limits::kFullyVisibleRows;
+    const bool forward = direction > 0;
+    const auto stopsHere = [&](int lastBackStart) {
+        return forward ? m_grid.row() > Limits::kMaxTopRow : m_grid.row() < lastBackStart;
+    };
+    if (start == PageStart::WithOneRow) {
+        if (stopsHere(kPage + 1)) return;
+        m_grid.selectRow(m_grid.row() + direction);
+    }
+    if (stopsHere(kPage)) return;
+    if (forward)
+        m_grid.setTopRow(m_grid.topRow() + kPage);
+    else if (m_grid.topRow() > kPage)
+        m_grid.setTopRow(m_grid.topRow() - kPage);
+    m_grid.selectRow(m_grid.row() + direction * (kPage - 1));
     m_state.currentEntryNo = m_grid.row() + 1;
 }
 

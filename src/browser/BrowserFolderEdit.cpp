@@ -4,13 +4,6 @@
 #include "PathRules.h"
 #include "TextRules.h"
 
-namespace {
-
-// A slot path read back from the dialog keeps at most this many code units.
-constexpr int kSlotPathKeep = 259;
-
-} // namespace
-
 void Browser::editFolders() {
     fillFolderEdit();
     if (!m_dialogs || !m_dialogs->runFolderEdit(m_folderEdit)) return;
@@ -26,16 +19,17 @@ void Browser::fillFolderEdit() {
 void Browser::takeFolderEdit() {
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
         const QString value = m_folderEdit.value(slot);
-        if (value.size() <= kSlotPathKeep) {
+        if (value.size() <= Limits::kPathKeep) {
             m_state.slotFolders[slot] = value;
         } else {
-            m_state.slotFolders[slot] = TextRules::leftCut(value, kSlotPathKeep);
+            m_state.slotFolders[slot] = TextRules::leftCut(value, Limits::kPathKeep);
             m_log.append(QString::number(value.size()));
         }
     }
 }
 
-void Browser::takeDroppedItem(const QString& droppedItem) {
+void Browser::takeDroppedItem(const QString& droppedPath) {
+    const QString droppedItem = TextRules::leftCut(droppedPath, Limits::kPathKeep);
     // The name alone decides: an item without extension is taken for a folder, any other for a file.
     const QString folder = PathRules::folderOfDroppedItem(droppedItem);
     if (PathRules::extensionOf(droppedItem).isEmpty()) {

@@ -2,15 +2,10 @@
 
 #include "Browser.h"
 
-const QString DesktopMediaKeys::kApplication = QStringLiteral("selvora");
 const QString DesktopMediaKeys::kNoSessionBusLine =
     QStringLiteral("No session bus : media keys from the keyboard only");
 
 DesktopMediaKeys::DesktopMediaKeys(Browser& browser, QObject* parent) : QObject(parent), m_browser(browser) {}
-
-QString DesktopMediaKeys::playbackStatus() const {
-    return m_windowActive ? QStringLiteral("Playing") : QStringLiteral("Stopped");
-}
 
 void DesktopMediaKeys::setWindowActive(bool active) {
     if (active == m_windowActive) return;
@@ -24,15 +19,6 @@ void DesktopMediaKeys::next() {
 
 void DesktopMediaKeys::previous() {
     step(false);
-}
-
-void DesktopMediaKeys::legacyKeyPressed(const QString& application, const QString& key) {
-    // The daemon may tell every grabber of every application; only our own name counts.
-    if (application != kApplication) return;
-    if (key == QLatin1String("Next"))
-        step(true);
-    else if (key == QLatin1String("Previous"))
-        step(false);
 }
 
 // A key that reaches us while another window is active was meant for someone else: the desktop still thought

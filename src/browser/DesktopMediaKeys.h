@@ -12,8 +12,6 @@ class Browser;
 class DesktopMediaKeys : public QObject {
     Q_OBJECT
   public:
-    // The name Selvora grabs the settings daemon's keys under; its signal names the application a key is for.
-    static const QString kApplication;
     // The line the log view shows once when no session bus can be reached.
     static const QString kNoSessionBusLine;
 
@@ -21,18 +19,12 @@ class DesktopMediaKeys : public QObject {
 
     // True while Selvora stands as a media player on the bus and holds the settings daemon's keys.
     bool isOffered() const { return m_windowActive; }
-    // The playback status a player reports: "Playing" while offered, which is what the desktops look for
-    // when they pick a player for the keys.
-    QString playbackStatus() const;
 
     void setWindowActive(bool active);
 
-    // A media player's Next and Previous, called by the desktop.
+    // Next and Previous as the desktop sends them: a media player's calls, or the settings daemon's keys.
     void next();
     void previous();
-    // The settings daemon's signal for a grabbed key: the application it is meant for and the key's name
-    // ("Next", "Previous", "Play", ...).
-    void legacyKeyPressed(const QString& application, const QString& key);
 
     void reportNoSessionBus();
 

@@ -3,8 +3,29 @@
 #include "PathRules.h"
 #include "TextRules.h"
 
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct KeyRule {
+    VirtualKey key;
+    int step; // rows to move the selection by; 0 accepts the dialog
+};
+
+// Every row is on screen, so a page is the whole list.
+constexpr std::array kKeyRules{
+    KeyRule{VirtualKey::Up, -1},
+    KeyRule{VirtualKey::Down, +1},
+    KeyRule{VirtualKey::PageUp, -Limits::kSlotCount},
+    KeyRule{VirtualKey::PageDown, +Limits::kSlotCount},
+    KeyRule{VirtualKey::Return, 0},
+};
+
+} // namespace
+
 FolderEditState::FolderEditState(QObject* parent) : QObject(parent) {
-    m_values.resize(kSlots);
+    m_values.resize(Limits::kSlotCount);
     m_revertCopy = m_values;
 }
 
@@ -22,8 +43,8 @@ QString FolderEditState::keyOf(int slot) {
 
 void FolderEditState::fill(const QStringList& slotPaths, int selectedSlot) {
     // Always ten rows, however many paths come, so that row number and slot number never part.
-    m_values = slotPaths.mid(0, kSlots);
-    m_values.resize(kSlots);
+    m_values = slotPaths.mid(0, Limits::kSlotCount);
+    m_values.resize(Limits::kSlotCount);
     m_revertCopy = m_values;
     emit valuesChanged(0);
     selectSlot(selectedSlot);
@@ -63,8 +84,22 @@ void FolderEditState::revert() {
     emit valuesChanged(0);
 }
 
-void FolderEditState::drop(const QString& droppedItem) {
+bool FolderEditState::keyPressed(VirtualKey key, bool cellEdited) {
+    for (const KeyRule& rule : kKeyRules) {
+        if (rule.key != key) continue;
+        if (rule.step == 0) {
+            emit acceptRequested();
+            return true;
+        }
+        if (cellEdited) validate();
+        selectSlot(std::clamp(m_selected + rule.step, 1, Limits::kSlotCount));
+        return true;
+    }
+    return false;
+}
+
+void FolderEditState::drop(const QString& droppedPath) {
     // The marker shows which row a drop fills; with no row selected there is none to fill.
     if (!isSlot(m_selected)) return;
-    setValue(m_selected, PathRules::folderOfDroppedItem(droppedItem));
+    setValue(m_selected, PathRules::folderOfDroppedItem(TextRules::leftCut(droppedPath, Limits::kPathKeep)));
 }

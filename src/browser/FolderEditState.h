@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Limits.h"
+#include "VirtualKeys.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -8,7 +11,6 @@
 class FolderEditState : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kSlots = 10;
     static constexpr int kEditLimit = 250; // a typed value is cut to this when its cell is left
 
     explicit FolderEditState(QObject* parent = nullptr);
@@ -37,16 +39,22 @@ class FolderEditState : public QObject {
     void validate();
     // Every row back to its value at the fill; the selection stays.
     void revert();
-    // A folder or file dropped on the dialog fills the selected row with the folder it stands for.
-    void drop(const QString& droppedItem);
+    // A key reached the list; false when the list has no use for it. The arrows and page keys move the
+    // selection, leaving the edited cell first (cellEdited: the person typed in it since entering it);
+    // Return asks for the dialog to be accepted.
+    bool keyPressed(VirtualKey key, bool cellEdited);
+    // A folder or file dropped on the dialog fills the selected row with the folder it stands for; a long
+    // path is cut first, as every slot path is.
+    void drop(const QString& droppedPath);
 
   signals:
     // Row values changed (slot 1..10), or 0 for all rows.
     void valuesChanged(int slot);
     void selectionChanged(int slot);
+    void acceptRequested();
 
   private:
-    static bool isSlot(int slot) { return slot >= 1 && slot <= kSlots; }
+    static bool isSlot(int slot) { return slot >= 1 && slot <= Limits::kSlotCount; }
 
     QStringList m_values;
     QStringList m_revertCopy;

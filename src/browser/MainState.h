@@ -1,20 +1,13 @@
 #pragma once
 
 #include "IndicatorKind.h"
+#include "Limits.h"
 
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-
-// Limits of the browser that the window, the settings file and the scan all share.
-namespace Limits {
-constexpr int kGridRows = 300;        // the entry grid's rows, and so the most entries a folder lists
-constexpr int kSlotCount = 10;        // folder slots 1..10
-constexpr int kFullyVisibleRows = 10; // rows the grid shows whole; one page
-constexpr int kMaxTopRow = kGridRows - kFullyVisibleRows; // row 299 is then the last one shown
-} // namespace Limits
 
 inline const QString kDefaultViewFileExt =
     QStringLiteral(".MP4,.AVI,.MOV,.WMV,.FLV,.TS,.jpg,.jpeg,.bmp,.wav,.mp3");

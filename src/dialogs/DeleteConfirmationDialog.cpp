@@ -43,19 +43,6 @@ QLabel* heading(const char* name, const QString& text, const QPoint& place, QWid
     return label;
 }
 
-// The dialog's own keys come on top of the key codes the main window knows.
-VirtualKey dialogKeyOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VirtualKey::Return;
-    case Qt::Key_Escape:
-        return VirtualKey::Escape;
-    default:
-        return virtualKeyOf(qtKey);
-    }
-}
-
 } // namespace
 
 DeleteConfirmationDialog::DeleteConfirmationDialog(QWidget* parent)

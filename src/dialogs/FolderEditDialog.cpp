@@ -4,6 +4,7 @@
 #include "browser/FolderEditState.h"
 #include "mainwindow/DroppedItem.h"
 #include "mainwindow/Fonts.h"
+#include "mainwindow/KeyTranslation.h"
 #include "mainwindow/PictureButton.h"
 #include "mainwindow/Pictures.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kRows = FolderEditState::kSlots + 1; // the title row, then one row per slot
+constexpr int kRows = Limits::kSlotCount + 1; // the title row, then one row per slot
 // The list's rows and columns are measured without the grid line that follows each; Qt draws that line
 // inside the cell, so every section is one pixel larger.
 constexpr int kRowHeight = 44 + 1;
@@ -82,7 +83,7 @@ void FolderEditDialog::createList() {
     const QBrush fixedBackground = palette().button();
     slotList->setItem(0, 0, fixedCell(FolderEditState::keyTitle(), fixedBackground));
     slotList->setItem(0, 1, fixedCell(FolderEditState::valueTitle(), fixedBackground));
-    for (int slot = 1; slot <= FolderEditState::kSlots; ++slot) {
+    for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
         slotList->setItem(slot, 0, fixedCell(FolderEditState::keyOf(slot), fixedBackground));
         auto* value = new QTableWidgetItem;
         value->setFlags(Qt::ItemIsEnabled);
@@ -132,7 +133,7 @@ void FolderEditDialog::createButtons() {
 }
 
 void FolderEditDialog::createMarkers() {
-    for (int slot = 1; slot <= FolderEditState::kSlots; ++slot) {
+    for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
         const bool large = slot == kLargeMarkerSlot;
         const QRect geometry =
             large ? QRect(0, kMarkerTops[slot - 1], 43, 41) : QRect(10, kMarkerTops[slot - 1], 33, 33);
@@ -157,7 +158,8 @@ void FolderEditDialog::attach(FolderEditState& state) {
     m_stateConnections << connect(m_state, &FolderEditState::valuesChanged, this,
                                   &FolderEditDialog::showValues)
                        << connect(m_state, &FolderEditState::selectionChanged, this,
-                                  &FolderEditDialog::showSelection);
+                                  &FolderEditDialog::showSelection)
+                       << connect(m_state, &FolderEditState::acceptRequested, okButton, &QPushButton::click);
     showValues(0);
     showSelection();
 }
@@ -171,7 +173,7 @@ void FolderEditDialog::detach() {
 
 void FolderEditDialog::showValues(int slot) {
     if (!m_state) return;
-    for (int row = 1; row <= FolderEditState::kSlots; ++row) {
+    for (int row = 1; row <= Limits::kSlotCount; ++row) {
         if (slot != 0 && row != slot) continue;
         slotList->item(row, 1)->setText(m_state->value(row));
     }
@@ -185,7 +187,7 @@ void FolderEditDialog::showValues(int slot) {
 void FolderEditDialog::showSelection() {
     const int selected = m_state ? m_state->selectedSlot() : 0;
     const int marker = m_state ? m_state->markerSlot() : 0;
-    for (int slot = 1; slot <= FolderEditState::kSlots; ++slot)
+    for (int slot = 1; slot <= Limits::kSlotCount; ++slot)
         dropMarkers[slot - 1]->setVisible(slot == marker);
     if (selected == 0) {
         m_editor->hide();
@@ -201,12 +203,6 @@ void FolderEditDialog::showSelection() {
     m_editor->show();
 }
 
-void FolderEditDialog::moveSelection(int step) {
-    if (!m_state) return;
-    leaveCell();
-    m_state->selectSlot(qBound(1, m_state->selectedSlot() + step, int(FolderEditState::kSlots)));
-}
-
 // The person leaves the value cell, whichever way: this is the moment a typed value is held to its limit.
 // Only typing marks the editor modified; a value put there by a drop or by revert is left as it is.
 void FolderEditDialog::leaveCell() {
@@ -215,28 +211,12 @@ void FolderEditDialog::leaveCell() {
     m_state->validate();
 }
 
+// The state leaves the cell itself when a key moves the selection, and an accepted dialog has left it on
+// closing; either way the typing is dealt with.
 bool FolderEditDialog::listKeyPressed(int key) {
-    switch (key) {
-    case Qt::Key_Up:
-        moveSelection(-1);
-        return true;
-    case Qt::Key_Down:
-        moveSelection(1);
-        return true;
-    // Every row is on screen, so a page is the whole list.
-    case Qt::Key_PageUp:
-        moveSelection(-FolderEditState::kSlots);
-        return true;
-    case Qt::Key_PageDown:
-        moveSelection(FolderEditState::kSlots);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        okButton->click();
-        return true;
-    default:
-        return false;
-    }
+    if (!m_state || !m_state->keyPressed(dialogKeyOf(key), m_editor->isModified())) return false;
+    m_editor->setModified(false);
+    return true;
 }
 
 bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {

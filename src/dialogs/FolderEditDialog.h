@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/Limits.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMetaObject>
@@ -34,7 +36,7 @@ class FolderEditDialog : public QDialog {
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
     QPushButton* revertButton = nullptr;
-    std::array<PictureButton*, 10> dropMarkers{};
+    std::array<PictureButton*, Limits::kSlotCount> dropMarkers{};
 
     // The editor that lies over the selected row's value: it is where typing goes.
     QLineEdit* valueEditor() const { return m_editor; }
@@ -59,7 +61,6 @@ class FolderEditDialog : public QDialog {
     void detach();
     void showValues(int slot);
     void showSelection();
-    void moveSelection(int step);
     void leaveCell();
     bool listKeyPressed(int key);
     void focusSelectedRow();

@@ -2,6 +2,18 @@
 
 #include <Qt>
 
+VirtualKey dialogKeyOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VirtualKey::Return;
+    case Qt::Key_Escape:
+        return VirtualKey::Escape;
+    default:
+        return virtualKeyOf(qtKey);
+    }
+}
+
 VirtualKey virtualKeyOf(int qtKey) {
     switch (qtKey) {
     case Qt::Key_PageUp:

@@ -1,5 +1,6 @@
 #include "LegacyMediaKeys.h"
 
+#include "MediaKeyWords.h"
 #include "browser/DesktopMediaKeys.h"
 
 #include <QDBusMessage>
@@ -31,7 +32,9 @@ LegacyMediaKeys::LegacyMediaKeys(const QDBusConnection& bus, DesktopMediaKeys& k
 }
 
 void LegacyMediaKeys::keyPressed(const QString& application, const QString& key) {
-    m_keys.legacyKeyPressed(application, key);
+    const int step = MediaKeyWords::stepOf(application, key);
+    if (step > 0) m_keys.next();
+    if (step < 0) m_keys.previous();
 }
 
 void LegacyMediaKeys::offer(bool offered) {
@@ -39,13 +42,13 @@ void LegacyMediaKeys::offer(bool offered) {
         if (offered)
             grabAt(service);
         else
-            call(service, QStringLiteral("ReleaseMediaPlayerKeys"), {DesktopMediaKeys::kApplication});
+            call(service, QStringLiteral("ReleaseMediaPlayerKeys"), {MediaKeyWords::kApplication});
     }
 }
 
 // Time 0 asks the daemon to take the moment of the call, which puts Selvora ahead of every earlier grab.
 void LegacyMediaKeys::grabAt(const QString& service) {
-    call(service, QStringLiteral("GrabMediaPlayerKeys"), {DesktopMediaKeys::kApplication, 0u});
+    call(service, QStringLiteral("GrabMediaPlayerKeys"), {MediaKeyWords::kApplication, 0u});
 }
 
 // Most desktops have neither daemon: the call then fails at the bus at once, and nobody needs to hear of it.

@@ -1,5 +1,6 @@
 #include "MprisAdaptors.h"
 
+#include "MediaKeyWords.h"
 #include "browser/DesktopMediaKeys.h"
 
 MprisRootAdaptor::MprisRootAdaptor(QObject* object) : QDBusAbstractAdaptor(object) {}
@@ -8,7 +9,7 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* object, DesktopMediaKeys& keys)
     : QDBusAbstractAdaptor(object), m_keys(keys) {}
 
 QString MprisPlayerAdaptor::playbackStatus() const {
-    return m_keys.playbackStatus();
+    return MediaKeyWords::playbackStatus(m_keys.isOffered());
 }
 
 void MprisPlayerAdaptor::Next() {

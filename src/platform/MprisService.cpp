@@ -1,5 +1,6 @@
 #include "MprisService.h"
 
+#include "MediaKeyWords.h"
 #include "MprisAdaptors.h"
 #include "browser/DesktopMediaKeys.h"
 
@@ -78,7 +79,9 @@ void MprisService::requestName(const QString& name, int round) {
 void MprisService::announcePlaybackStatus() {
     QDBusMessage signal = QDBusMessage::createSignal(
         kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
-    signal << kPlayerInterface << QVariantMap{{QStringLiteral("PlaybackStatus"), m_keys.playbackStatus()}}
+    signal << kPlayerInterface
+           << QVariantMap{{QStringLiteral("PlaybackStatus"),
+                           MediaKeyWords::playbackStatus(m_keys.isOffered())}}
            << QStringList();
     m_bus.send(signal);
 }

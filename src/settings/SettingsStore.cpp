@@ -16,11 +16,9 @@ const QString kNoData = QStringLiteral("no data");
 constexpr qint64 kSizeLimit = 5200;
 constexpr int kStartPosXLimit = 10000;
 constexpr int kStartPosYLimit = 5000;
-// A folder path of this length or longer is cut to kPathKeep; one of kPathTooLong - 1 stays whole.
+// A folder path read of this length or longer is cut to the length a path keeps; one of kPathTooLong - 1
+// stays whole.
 constexpr int kPathTooLong = 261;
-constexpr int kPathKeep = 259;
-// A slot's saved entry opens with this many rows above it, so that it does not sit on the first row.
-constexpr int kRowsAboveEntry = 5;
 
 QString folderKey(int slot) {
     return QStringLiteral("folder%1").arg(slot);
@@ -61,13 +59,13 @@ void readKeys(const IniFile& ini, MainState& state) {
         state.slotFolders.append(QString());
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
         QString folder = ini.value(kSetting, folderKey(slot), state.slotFolders.at(slot));
-        if (folder.size() >= kPathTooLong) folder = TextRules::leftCut(folder, kPathKeep);
+        if (folder.size() >= kPathTooLong) folder = TextRules::leftCut(folder, Limits::kPathKeep);
         state.slotFolders[slot] = folder;
 
         const int entry =
             qBound(1, readNumber(ini, folderNoKey(slot), 1, QString::number(slot)), Limits::kGridRows);
         state.slotEntryNo[slot] = entry;
-        state.slotTopRow[slot] = qBound(0, entry - kRowsAboveEntry, Limits::kMaxTopRow);
+        state.slotTopRow[slot] = qBound(0, entry - Limits::kRowsAboveSavedEntry, Limits::kMaxTopRow);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "browser/ScreenPlacement.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(VirtualKey)
 

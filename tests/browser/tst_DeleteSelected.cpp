@@ -1,6 +1,6 @@
 #include "BrowserFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,22 +2,18 @@
 #include "browser/DesktopMediaKeys.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(VirtualKey)
 
 namespace {
 
-// What reaches Selvora over the bus: a player's call ("next", "previous") or the settings daemon's signal
-// ("legacy <application> <key>").
+// What reaches Selvora over the bus, a player's call or the settings daemon's key: "next" or "previous".
 void deliver(DesktopMediaKeys& keys, const QString& input) {
-    const QStringList words = input.split(QLatin1Char(' '));
-    if (words[0] == QLatin1String("next"))
+    if (input == QLatin1String("next"))
         keys.next();
-    else if (words[0] == QLatin1String("previous"))
-        keys.previous();
     else
-        keys.legacyKeyPressed(words.value(1), words.value(2));
+        keys.previous();
 }
 
 } // namespace
@@ -37,8 +33,8 @@ class MediaKeyFixture : public CoreFixture {
 class TestDesktopMediaKeys : public QObject {
     Q_OBJECT
   private slots:
-    // Next and Previous, from a player's call or from the daemon's signal, step the slot while the window is
-    // active, stop at the ends as the keys do, and do nothing otherwise.
+    // Next and Previous step the slot while the window is active, stop at the ends as the keys do, and do
+    // nothing otherwise.
     void stepsOnlyWhileActive_data() {
         QTest::addColumn<bool>("active");
         QTest::addColumn<int>("startSlot");
@@ -46,30 +42,16 @@ class TestDesktopMediaKeys : public QObject {
         QTest::addColumn<int>("expectedSlot");
         const QString next = QStringLiteral("next");
         const QString previous = QStringLiteral("previous");
-        const QString legacyNext = QStringLiteral("legacy selvora Next");
-        const QString legacyPrevious = QStringLiteral("legacy selvora Previous");
         QTest::newRow("active, Next") << true << 2 << next << 3;
         QTest::newRow("active, Previous") << true << 2 << previous << 1;
         QTest::newRow("active, Next at slot 10") << true << 10 << next << 10;
         QTest::newRow("active, Previous at slot 1") << true << 1 << previous << 1;
         QTest::newRow("active, Next at slot 1") << true << 1 << next << 2;
         QTest::newRow("active, Previous at slot 10") << true << 10 << previous << 9;
-        QTest::newRow("active, daemon's Next") << true << 2 << legacyNext << 3;
-        QTest::newRow("active, daemon's Previous") << true << 2 << legacyPrevious << 1;
-        QTest::newRow("active, daemon's Next at slot 10") << true << 10 << legacyNext << 10;
-        QTest::newRow("active, daemon's Previous at slot 1") << true << 1 << legacyPrevious << 1;
         QTest::newRow("inactive, Next") << false << 2 << next << 2;
         QTest::newRow("inactive, Previous") << false << 2 << previous << 2;
         QTest::newRow("inactive, Next at slot 1") << false << 1 << next << 1;
         QTest::newRow("inactive, Previous at slot 10") << false << 10 << previous << 10;
-        QTest::newRow("inactive, daemon's Next") << false << 2 << legacyNext << 2;
-        QTest::newRow("inactive, daemon's Previous") << false << 2 << legacyPrevious << 2;
-        QTest::newRow("active, daemon's Next for another player")
-            << true << 2 << QStringLiteral("legacy rhythmbox Next") << 2;
-        QTest::newRow("active, daemon's Next for an application of another case")
-            << true << 2 << QStringLiteral("legacy Selvora Next") << 2;
-        QTest::newRow("active, daemon's Play") << true << 2 << QStringLiteral("legacy selvora Play") << 2;
-        QTest::newRow("active, daemon's Stop") << true << 2 << QStringLiteral("legacy selvora Stop") << 2;
     }
     void stepsOnlyWhileActive() {
         QFETCH(bool, active);
@@ -90,10 +72,7 @@ class TestDesktopMediaKeys : public QObject {
         QTest::addColumn<QString>("input");
         QTest::addColumn<VirtualKey>("key");
         QTest::newRow("Next") << QStringLiteral("next") << VirtualKey::MediaNext;
-        QTest::newRow("daemon's Next") << QStringLiteral("legacy selvora Next") << VirtualKey::MediaNext;
         QTest::newRow("Previous") << QStringLiteral("previous") << VirtualKey::MediaPrevious;
-        QTest::newRow("daemon's Previous")
-            << QStringLiteral("legacy selvora Previous") << VirtualKey::MediaPrevious;
     }
     void runsTheMediaKeysCommand() {
         QFETCH(QString, input);
@@ -120,26 +99,23 @@ class TestDesktopMediaKeys : public QObject {
         QCOMPARE(byBus.browser.folderButtonCaption(), byKey.browser.folderButtonCaption());
     }
 
-    // The offer follows the window: one signal per change, and the status the desktops read with it.
+    // The offer follows the window: one signal per change.
     void offerFollowsTheWindow_data() {
         QTest::addColumn<QList<bool>>("activations");
         QTest::addColumn<QList<bool>>("expectedSignals");
-        QTest::addColumn<QString>("expectedStatus");
-        QTest::newRow("never active") << QList<bool>{} << QList<bool>{} << QStringLiteral("Stopped");
-        QTest::newRow("active") << QList<bool>{true} << QList<bool>{true} << QStringLiteral("Playing");
-        QTest::newRow("active, then not")
-            << QList<bool>{true, false} << QList<bool>{true, false} << QStringLiteral("Stopped");
-        QTest::newRow("active twice")
-            << QList<bool>{true, true} << QList<bool>{true} << QStringLiteral("Playing");
-        QTest::newRow("inactive at start")
-            << QList<bool>{false} << QList<bool>{} << QStringLiteral("Stopped");
-        QTest::newRow("back and forth") << QList<bool>{true, false, false, true}
-                                        << QList<bool>{true, false, true} << QStringLiteral("Playing");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("never active") << QList<bool>{} << QList<bool>{} << false;
+        QTest::newRow("active") << QList<bool>{true} << QList<bool>{true} << true;
+        QTest::newRow("active, then not") << QList<bool>{true, false} << QList<bool>{true, false} << false;
+        QTest::newRow("active twice") << QList<bool>{true, true} << QList<bool>{true} << true;
+        QTest::newRow("inactive at start") << QList<bool>{false} << QList<bool>{} << false;
+        QTest::newRow("back and forth")
+            << QList<bool>{true, false, false, true} << QList<bool>{true, false, true} << true;
     }
     void offerFollowsTheWindow() {
         QFETCH(QList<bool>, activations);
         QFETCH(QList<bool>, expectedSignals);
-        QFETCH(QString, expectedStatus);
+        QFETCH(bool, offered);
         MediaKeyFixture f(2);
         QSignalSpy offers(&f.keys, &DesktopMediaKeys::offerChanged);
         for (const bool active : activations)
@@ -148,8 +124,7 @@ class TestDesktopMediaKeys : public QObject {
         for (const QList<QVariant>& arguments : offers)
             seen.append(arguments.at(0).toBool());
         QCOMPARE(seen, expectedSignals);
-        QCOMPARE(f.keys.isOffered(), expectedStatus == QLatin1String("Playing"));
-        QCOMPARE(f.keys.playbackStatus(), expectedStatus);
+        QCOMPARE(f.keys.isOffered(), offered);
     }
 
     void noSessionBusIsLoggedOnce() {

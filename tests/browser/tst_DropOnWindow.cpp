@@ -1,6 +1,6 @@
 #include "CoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Slot 2 lists 20 files with entry 15 selected; slots 3 and 4 hold other folders.
 class DropFixture : public CoreFixture {

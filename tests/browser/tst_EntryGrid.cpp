@@ -1,7 +1,7 @@
 #include "browser/EntryGrid.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(VirtualKey)
 

@@ -1,6 +1,6 @@
 #include "CoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Starts on slot 2 (30 files, entry 12 selected); slots 4 and 7 hold folders of their own.
 class ExchangeFixture : public CoreFixture {

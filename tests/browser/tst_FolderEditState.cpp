@@ -1,7 +1,9 @@
 #include "browser/FolderEditState.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+
+Q_DECLARE_METATYPE(VirtualKey)
 
 namespace {
 
@@ -66,7 +68,7 @@ class TestFolderEditState : public QObject {
         FolderEditState state;
         QCOMPARE(state.selectedSlot(), 1);
         QCOMPARE(state.markerSlot(), 1);
-        for (int slot = 1; slot <= FolderEditState::kSlots; ++slot)
+        for (int slot = 1; slot <= Limits::kSlotCount; ++slot)
             QCOMPARE(state.value(slot), QString());
     }
 
@@ -85,7 +87,7 @@ class TestFolderEditState : public QObject {
         QFETCH(QStringList, rows);
         FolderEditState state;
         state.fill(paths, 3);
-        for (int slot = 1; slot <= FolderEditState::kSlots; ++slot)
+        for (int slot = 1; slot <= Limits::kSlotCount; ++slot)
             QCOMPARE(state.value(slot), rows.at(slot - 1));
         QCOMPARE(state.value(0), QString());
         QCOMPARE(state.value(11), QString());
@@ -202,7 +204,7 @@ class TestFolderEditState : public QObject {
             const qsizetype equals = change.indexOf(u'=');
             expected[change.left(equals).toInt() - 1] = change.mid(equals + 1);
         }
-        for (int slot = 1; slot <= FolderEditState::kSlots; ++slot)
+        for (int slot = 1; slot <= Limits::kSlotCount; ++slot)
             QCOMPARE(state.value(slot), expected.at(slot - 1));
         QCOMPARE(state.selectedSlot(), selected);
         QCOMPARE(state.markerSlot(), marker);
@@ -248,6 +250,50 @@ class TestFolderEditState : public QObject {
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.takeFirst().at(0).toInt(), 0);
         QCOMPARE(selection.size(), 0);
+    }
+
+    // The list's keys: the arrows move by a row and the page keys to the ends, never past them; a typed
+    // value over the limit is cut as the selection leaves its row, a value that was not typed is left whole;
+    // Return asks for the dialog to be accepted and moves nothing; other keys are not the list's.
+    void keys_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<VirtualKey>("key");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("accepts");
+        QTest::addColumn<int>("startRowLength");
+        QTest::newRow("down") << 4 << VirtualKey::Down << false << true << 5 << 0 << 251;
+        QTest::newRow("up") << 4 << VirtualKey::Up << false << true << 3 << 0 << 251;
+        QTest::newRow("up at the first row") << 1 << VirtualKey::Up << false << true << 1 << 0 << 251;
+        QTest::newRow("down at the last row") << 10 << VirtualKey::Down << false << true << 10 << 0 << 251;
+        QTest::newRow("page down") << 4 << VirtualKey::PageDown << false << true << 10 << 0 << 251;
+        QTest::newRow("page up") << 4 << VirtualKey::PageUp << false << true << 1 << 0 << 251;
+        QTest::newRow("typed, then down") << 4 << VirtualKey::Down << true << true << 5 << 0 << 250;
+        QTest::newRow("typed, then up at the first row")
+            << 1 << VirtualKey::Up << true << true << 1 << 0 << 250;
+        QTest::newRow("return") << 4 << VirtualKey::Return << false << true << 4 << 1 << 251;
+        QTest::newRow("typed, then return") << 4 << VirtualKey::Return << true << true << 4 << 1 << 251;
+        QTest::newRow("left is not the list's") << 4 << VirtualKey::Left << true << false << 4 << 0 << 251;
+        QTest::newRow("escape is not the list's")
+            << 4 << VirtualKey::Escape << true << false << 4 << 0 << 251;
+    }
+    void keys() {
+        QFETCH(int, start);
+        QFETCH(VirtualKey, key);
+        QFETCH(bool, edited);
+        QFETCH(bool, used);
+        QFETCH(int, selected);
+        QFETCH(int, accepts);
+        QFETCH(int, startRowLength);
+        FolderEditState state;
+        state.fill(kFilled, start);
+        state.setValue(start, units(251));
+        QSignalSpy accepted(&state, &FolderEditState::acceptRequested);
+        QCOMPARE(state.keyPressed(key, edited), used);
+        QCOMPARE(state.selectedSlot(), selected);
+        QCOMPARE(accepted.size(), accepts);
+        QCOMPARE(state.value(start).size(), startRowLength);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "BrowserFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Scans of real folders through the browser: what the list holds and what the grid shows.
 class TestFolderScan : public QObject {

@@ -1,7 +1,7 @@
 #include "CoreFixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // Starts on slot 2 of a fixture whose slots 2 and 5 hold 60 and 8 files.
 class SwitchFixture : public CoreFixture {

@@ -1,7 +1,7 @@
 #include "CoreFixture.h"
 #include "browser/KeyMap.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(VirtualKey)
 

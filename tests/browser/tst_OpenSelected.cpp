@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 #include "OpenerRecorder.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 

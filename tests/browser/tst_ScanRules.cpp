@@ -3,7 +3,7 @@
 #include "browser/ScanRules.h"
 #include "browser/TextRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace FileAttributes;
 

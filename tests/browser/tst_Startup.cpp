@@ -1,6 +1,6 @@
 #include "CoreFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

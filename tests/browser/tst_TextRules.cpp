@@ -1,7 +1,7 @@
 #include "browser/PathRules.h"
 #include "browser/TextRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestTextRules : public QObject {
     Q_OBJECT

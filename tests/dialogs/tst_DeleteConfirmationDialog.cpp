@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 
 #include <functional>
 

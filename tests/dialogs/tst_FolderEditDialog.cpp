@@ -14,8 +14,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 
 #include <functional>
 

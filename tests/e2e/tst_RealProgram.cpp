@@ -2,11 +2,12 @@
 // judged by the settings file it leaves behind.
 
 #include "ProgramUnderTest.h"
+#include "StartSettings.h"
 #include "TempTree.h"
 #include "XvfbSession.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <signal.h>
@@ -33,22 +34,13 @@ void fillMediaFolder(TempTree& tree, int count) {
 // Slot 2 points at the folder; lines the program does not own sit among its own keys and in a section of
 // their own.
 QByteArray preparedIni(const QString& folder, int curFileNo) {
-    QByteArray text = R"(; arranged by hand, keep this line
-[Log]
-cur_folder=@FOLDER@
-cur_folder_no=2
-cur_file_no=@FILE_NO@
-unknown_key=keep me
-folder2_no=7
-
-[Setting]
-folder2=@FOLDER@
-view_file_ext=.mp4,.jpg
-
-[Remote]
-layout = living room
-)";
-    return text.replace("@FOLDER@", folder.toUtf8()).replace("@FILE_NO@", QByteArray::number(curFileNo));
+    return StartSettings(2, curFileNo)
+        .folder(folder)
+        .handWritten()
+        .slotEntry(2, 7)
+        .slotFolder(2, folder)
+        .extensions(".mp4,.jpg")
+        .text();
 }
 
 QString iniValue(const ProgramUnderTest& program, const QString& section, const QString& key) {
@@ -189,9 +181,7 @@ class TestRealProgram : public QObject {
         }
 
         const QByteArray bytes = program.iniBytes();
-        for (const QByteArray& kept :
-             {QByteArray("; arranged by hand, keep this line\n"), QByteArray("unknown_key=keep me\n"),
-              QByteArray("[Remote]\n"), QByteArray("layout = living room\n")})
+        for (const QByteArray& kept : StartSettings::handWrittenLines())
             QVERIFY2(bytes.contains(kept), kept.constData());
     }
 

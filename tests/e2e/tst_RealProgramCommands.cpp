@@ -4,10 +4,11 @@
 
 #include "OpenerRecorder.h"
 #include "ProgramUnderTest.h"
+#include "StartSettings.h"
 #include "TempTree.h"
 #include "XvfbSession.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 
@@ -124,18 +125,11 @@ class Fixture {
   private:
     // Lines the program does not own sit among its keys and in a section of their own.
     QByteArray ini(int slot, int fileNo) const {
-        QByteArray text =
-            "; arranged by hand, keep this line\n[Log]\ncur_folder=" + slotFolder(slot).toUtf8() +
-            "\ncur_folder_no=" + QByteArray::number(slot) + "\ncur_file_no=" + QByteArray::number(fileNo) +
-            "\nunknown_key=keep me\n";
+        StartSettings settings(slot, fileNo);
+        settings.folder(slotFolder(slot)).extensions(".mp4,.jpg").handWritten();
         for (int s = 1; s <= 10; ++s)
-            text += "folder" + QByteArray::number(s) + "_no=" + QByteArray::number(s == 3 ? kSlot3Entry : 1) +
-                    '\n';
-        text += "\n[Setting]\nview_file_ext=.mp4,.jpg\n";
-        for (int s = 1; s <= 10; ++s)
-            text += "folder" + QByteArray::number(s) + '=' + slotFolder(s).toUtf8() + '\n';
-        text += "\n[Remote]\nlayout = living room\n";
-        return text;
+            settings.slotEntry(s, s == 3 ? kSlot3Entry : 1).slotFolder(s, slotFolder(s));
+        return settings.text();
     }
 };
 
@@ -151,9 +145,7 @@ void runWith(Fixture& fixture, const XvfbSession& screen, const QStringList& inp
 
 void verifyHandWrittenLinesKept(const ProgramUnderTest& program) {
     const QByteArray bytes = program.iniBytes();
-    for (const QByteArray& kept :
-         {QByteArray("; arranged by hand, keep this line\n"), QByteArray("unknown_key=keep me\n"),
-          QByteArray("[Remote]\n"), QByteArray("layout = living room\n")})
+    for (const QByteArray& kept : StartSettings::handWrittenLines())
         QVERIFY2(bytes.contains(kept), kept.constData());
 }
 

@@ -3,12 +3,13 @@
 // beside it is cleared away at the next start, and that start is a first copy again.
 
 #include "ProgramUnderTest.h"
+#include "StartSettings.h"
 #include "TempTree.h"
 #include "XvfbSession.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -54,10 +55,13 @@ class Fixture {
             for (const char* name : {"/a.mp4", "/b.mp4", "/c.mp4"})
                 tree.file(slotName(slot).toUtf8() + name);
         }
-        oldIni = "; arranged by hand for the living room, keep this line\n[Log]\ncur_folder=" +
-                 slotFolder(2).toUtf8() + "\ncur_folder_no=2\ncur_file_no=3\nunknown_key=keep me\n" +
-                 "\n[Setting]\nview_file_ext=.mp4\nfolder2=" + slotFolder(2).toUtf8() +
-                 "\nfolder3=" + slotFolder(3).toUtf8() + "\n\n[Remote]\nlayout = living room\n";
+        oldIni = StartSettings(2, 3)
+                     .folder(slotFolder(2))
+                     .handWritten()
+                     .extensions(".mp4")
+                     .slotFolder(2, slotFolder(2))
+                     .slotFolder(3, slotFolder(3))
+                     .text();
         QVERIFY2(program.isReady(), qPrintable(program.errorText()));
         QVERIFY(program.writeIni(oldIni));
         // Under AddressSanitizer the leak check runs at the very end of the shut-down these tests kill, and

@@ -2,11 +2,12 @@
 // and by dropping a folder or file on the window from another X client, the way a file manager does.
 
 #include "ProgramUnderTest.h"
+#include "StartSettings.h"
 #include "TempTree.h"
 #include "XdndSource.h"
 #include "XvfbSession.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <csignal>
@@ -67,12 +68,11 @@ class Fixture {
         tree.file("Clips/a.mp4");
         tree.file("Clips/b.mp4");
         QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QByteArray text = "[Log]\ncur_folder=" + slotFolder(kStartSlot).toUtf8() +
-                          "\ncur_folder_no=" + QByteArray::number(kStartSlot) + "\ncur_file_no=1\n";
-        text += "\n[Setting]\nview_file_ext=.mp4,.jpg\n";
+        StartSettings settings(kStartSlot, 1);
+        settings.folder(slotFolder(kStartSlot)).extensions(".mp4,.jpg");
         for (int s = 1; s <= 10; ++s)
-            text += "folder" + QByteArray::number(s) + '=' + slotFolder(s).toUtf8() + '\n';
-        QVERIFY(program.writeIni(text));
+            settings.slotFolder(s, slotFolder(s));
+        QVERIFY(program.writeIni(settings.text()));
     }
 
     QString slotFolder(int slot) const { return tree.filePath(slotName(slot)); }

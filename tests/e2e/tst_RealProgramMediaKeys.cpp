@@ -7,6 +7,7 @@
 #include "PrivateSessionBus.h"
 #include "ProgramUnderTest.h"
 #include "RemoteKeymap.h"
+#include "StartSettings.h"
 #include "TempTree.h"
 #include "XvfbSession.h"
 #include "browser/DesktopMediaKeys.h"
@@ -17,7 +18,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <tuple>
@@ -56,15 +57,11 @@ class Fixture {
         for (int n = 1; n < kSlot2Entries; ++n)
             tree.file("slot2/f" + QByteArray::number(n).rightJustified(2, '0') + ".mp4");
         QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QByteArray ini = "[Log]\ncur_folder=" + slotFolder(slot).toUtf8() +
-                         "\ncur_folder_no=" + QByteArray::number(slot) +
-                         "\ncur_file_no=" + QByteArray::number(fileNo) + "\n";
+        StartSettings settings(slot, fileNo);
+        settings.folder(slotFolder(slot)).extensions(".mp4");
         for (int s = 1; s <= 10; ++s)
-            ini += "folder" + QByteArray::number(s) + "_no=1\n";
-        ini += "[Setting]\nview_file_ext=.mp4\n";
-        for (int s = 1; s <= 10; ++s)
-            ini += "folder" + QByteArray::number(s) + '=' + slotFolder(s).toUtf8() + '\n';
-        QVERIFY(program.writeIni(ini));
+            settings.slotEntry(s, 1).slotFolder(s, slotFolder(s));
+        QVERIFY(program.writeIni(settings.text()));
     }
 
     QString slotFolder(int slot) const { return tree.filePath(QString::fromLatin1(slotName(slot))); }

@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 // The real main window on the offscreen platform, over a slot folder of 40 files.
 class WindowFixture : public CoreFixture {

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <dirent.h>

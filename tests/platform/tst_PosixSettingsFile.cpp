@@ -2,7 +2,7 @@
 #include "platform/PosixSettingsFile.h"
 #include "settings/IniFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>

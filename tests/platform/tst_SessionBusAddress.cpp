@@ -1,7 +1,7 @@
 #include "TempTree.h"
 #include "platform/SessionBusAddress.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Where the program looks for the session bus. It must find the bus a desktop session gives it and never
 // make one up: no address means no bus, not an autolaunched one.

@@ -1,7 +1,7 @@
 #include "RemoteKeymap.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

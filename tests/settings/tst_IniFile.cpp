@@ -1,6 +1,6 @@
 #include "settings/IniFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

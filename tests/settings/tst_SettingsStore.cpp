@@ -5,7 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsStore.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The offscreen platform's own screen is 800 pixels wide, narrower than the dialogs, and it pushes a window
 // that starts left of the screen back into it. A Full HD screen, the program's home, shows where windows

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 void runScriptedModal(QDialog& dialog, const std::function<void()>& show,
                       const std::function<void(QWidget* modal)>& script) {

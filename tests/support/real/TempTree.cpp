@@ -1,7 +1,7 @@
 #include "TempTree.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

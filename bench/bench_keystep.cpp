@@ -276,7 +276,7 @@ QByteArray loadAverage() {
     return loadavg.open(QIODevice::ReadOnly) ? loadavg.readAll().split(' ').first() : QByteArray("unknown");
 }
 
-// The controls by their design names, so that the figures say which of them painted.
+// The controls by their names, so that the figures say which of them painted.
 void nameControls(MainWindow& window) {
     const std::pair<QWidget*, const char*> controls[] = {
         {window.entryList, "entryList"},

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Path rules as pure functions over a path style, so that the Windows examples the behaviour was designed
+// Path rules as pure functions over a path style, so that the Windows examples the behaviour was first
 // with can be checked beside the POSIX paths the program uses.
 enum class PathStyle { Posix, Windows };
 

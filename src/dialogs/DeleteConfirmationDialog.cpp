@@ -39,7 +39,7 @@ QLabel* heading(const char* name, const QString& text, const QPoint& place, QWid
     label->move(place);
     label->setFont(Fonts::sans(16, true));
     label->setEnabled(false);
-    label->adjustSize(); // the design's width cuts the bold word off in the fonts we have
+    label->adjustSize(); // a fixed width would cut the bold word off in the fonts we have
     return label;
 }
 

@@ -22,7 +22,7 @@ class DeleteConfirmationDialog : public QDialog {
 
     DeleteConfirmation& state() { return m_state; }
 
-    // The controls, by their design names, for whoever needs to find them.
+    // The controls, for the tests that look at them.
     QLabel* folderPanel = nullptr;
     QLabel* folderHeading = nullptr;
     QLabel* filePanel = nullptr;

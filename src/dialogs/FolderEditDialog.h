@@ -31,7 +31,7 @@ class FolderEditDialog : public QDialog {
     // however the dialog closes.
     bool run(FolderEditState& state);
 
-    // The controls, by their design names, for whoever needs to find them.
+    // The controls, for the tests that look at them.
     QTableWidget* slotList = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;

@@ -49,7 +49,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createControls() {
-    // Created in the design's order, which is also the order in which they overlap.
+    // Created in the order in which they overlap, the list last but for the log view.
     indicatorButton = new PictureButton({180, 21, 165, 89}, {}, this);
     // The picture always matches the kind the state names, also before the first selection.
     indicatorButton->setPicture(Pictures::indicator(m_browser.state().indicatorKind));
@@ -78,7 +78,7 @@ void MainWindow::createControls() {
     folderHeading->setGeometry(594, 89, 32, 12);
     folderHeading->setFont(Fonts::gothic(12, false));
     folderHeading->setEnabled(false);
-    folderHeading->adjustSize(); // the design's 32 pixels cut the word off in the fonts we have
+    folderHeading->adjustSize(); // 32 pixels wide would cut the word off in the fonts we have
 
     logButton = new PictureButton({1690, 8, 41, 41}, QStringLiteral("Open log"), this);
     logButton->setPicture(Pictures::openLog());

@@ -24,7 +24,7 @@ class MainWindow : public QWidget {
     // True when another copy runs and this one is to end right after start-up.
     bool mustEnd() const { return m_mustEnd; }
 
-    // The controls, by their design names, for whoever needs to find them.
+    // The controls, for the tests and the benchmarks that look at them.
     EntryGridView* entryList = nullptr;
     PictureButton* indicatorButton = nullptr;
     PictureButton* pageForwardButton = nullptr;

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The pictures of the window and its dialogs, painted in code at their design sizes on a transparent
+// The pictures of the window and its dialogs, painted in code at fixed sizes on a transparent
 // background.
 namespace Pictures {
 

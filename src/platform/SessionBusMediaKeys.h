@@ -7,7 +7,7 @@ class LegacyMediaKeys;
 class MprisService;
 
 // Puts Selvora on the session bus for the media keys that the desktop keeps for itself: as an MPRIS player
-// and as a grabber of the settings daemon's keys. Without a bus the program runs as before, with the keys
+// and as a grabber of the settings daemon's keys. Without a bus the program runs on the keys
 // that reach its window, and the log view says so once.
 class SessionBusMediaKeys {
   public:

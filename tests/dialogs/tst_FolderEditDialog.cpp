@@ -208,7 +208,7 @@ class TestFolderEditDialog : public QObject {
                 QCOMPARE(list->item(row, 1)->text(), kFilled.at(row - 1));
             }
             for (int row = 0; row <= 10; ++row) {
-                // Each row and column is its design size plus the grid line Qt draws inside it.
+                // Each row and column is its drawn size plus the grid line Qt draws inside it.
                 QCOMPARE(list->rowHeight(row), 45);
                 for (int column = 0; column < 2; ++column)
                     QVERIFY(!(list->item(row, column)->flags() & Qt::ItemIsEditable));

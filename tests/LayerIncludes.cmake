@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.21)
 # Fails when a core file (src/browser, src/settings) includes something the core must not see: a header of
 # the Linux code, the window or the dialogs, a Qt module other than Core, or the system calls that the Linux
-# code makes on the core's behalf.
-#   cmake -DSOURCE_DIR=<src> -DQT_INCLUDE_DIRS=<Qt Core's include folders, separated by |> -P CoreIncludes.cmake
+# code makes on the core's behalf; and when a file of the window or the dialogs includes the Linux code.
+#   cmake -DSOURCE_DIR=<src> -DQT_INCLUDE_DIRS=<Qt Core's include folders, separated by |> -P LayerIncludes.cmake
 string(REPLACE "|" ";" qt_dirs "${QT_INCLUDE_DIRS}")
 set(qtcore_dir "")
 foreach(dir ${qt_dirs})
@@ -53,11 +53,19 @@ foreach(file ${core_files})
     endforeach()
 endforeach()
 
+file(GLOB_RECURSE gui_files ${SOURCE_DIR}/mainwindow/* ${SOURCE_DIR}/dialogs/*)
+foreach(file ${gui_files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+    foreach(line ${lines})
+        list(APPEND faults "${file}: ${line}")
+    endforeach()
+endforeach()
+
 if(checked EQUAL 0)
     message(FATAL_ERROR "no include lines found under ${SOURCE_DIR}/browser and ${SOURCE_DIR}/settings")
 endif()
 if(faults)
     string(REPLACE ";" "\n  " listed "${faults}")
-    message(FATAL_ERROR "The core includes what it must not see:\n  ${listed}")
+    message(FATAL_ERROR "Includes across the layers:\n  ${listed}")
 endif()
 message(STATUS "${checked} include lines of the core checked")

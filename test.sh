@@ -12,8 +12,10 @@ cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j2
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# The benchmarks are built once, above: they are programs to run by hand, not tests.
+# The benchmarks are built once, above: they are programs to run by hand, not tests. Light optimisation and
+# line tables are what the sanitizers' reports need, and they build in far less time than the full set.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build build-asan
 # Every instrumented process writes its reports into one folder, the program started by the end-to-end tests

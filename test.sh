@@ -1,23 +1,50 @@
 #!/usr/bin/env bash
 # Builds Selvora with every test and runs them all: once as built for use, once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer, which must report nothing.
+# UndefinedBehaviorSanitizer, which must report nothing. The benchmarks are built too, though not run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh test
 
-# Widget tests draw offscreen; the tests of the real program start their own X server.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON >/dev/null
-cmake --build build
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j2
+# Builds in the background at the lowest priority, its output kept in a log that is shown if it fails. The
+# tests beside it mostly wait on processes and on X; the build takes the processor time they leave, so the
+# tests' own timing stays as it would be without it.
+background_build() {
+    local log=$1
+    shift
+    nice -n 19 cmake --build "$@" >"$log" 2>&1 &
+    background_pid=$!
+    background_log=$log
+}
+finish_background_build() {
+    local pid=$background_pid
+    background_pid=
+    if ! wait "$pid"; then
+        cat "$background_log" >&2
+        return 1
+    fi
+}
+trap '[ -n "${background_pid:-}" ] && kill "$background_pid" 2>/dev/null; true' EXIT
+
+# The tests need no debug information in the program; leaving it out makes the build markedly shorter.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
+cmake --build build --target selvora_tests
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# The benchmarks are built once, above: they are programs to run by hand, not tests. Light optimisation and
-# line tables are what the sanitizers' reports need, and they build in far less time than the full set.
+# The benchmarks are built once, in the plain build: they are programs to run by hand, not tests. Light
+# optimisation and line tables are what the sanitizers and their reports need.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
-cmake --build build-asan
+background_build build-asan/build.log build-asan
+
+# Widget tests draw offscreen; the tests of the real program start their own X server.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j2
+finish_background_build
+
+# The rest of the plain build: the benchmarks.
+background_build build/bench-build.log build
 # Every instrumented process writes its reports into one folder, the program started by the end-to-end tests
 # included, so that a report from a child whose exit status no test looks at still fails the run.
 reports="$PWD/build-asan/sanitizer-reports"
@@ -33,4 +60,5 @@ if [ -n "$(find "$reports" -type f -size +0)" ]; then
     find "$reports" -type f -size +0 -exec cat {} + >&2
     status=1
 fi
+finish_background_build || status=1
 exit $status

@@ -4,8 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh test
-
 # Builds in the background at the lowest priority, its output kept in a log that is shown if it fails. The
 # tests beside it mostly wait on processes and on X; the build takes the processor time they leave, so the
 # tests' own timing stays as it would be without it.
@@ -26,16 +24,27 @@ finish_background_build() {
 }
 trap '[ -n "${background_pid:-}" ] && kill "$background_pid" 2>/dev/null; true' EXIT
 
+# What the build needs comes first; what only running the tests needs (Xvfb, fonts, the session bus) is
+# installed while the plain build runs.
+scripts/install-deps.sh test-build
+mkdir -p build
+scripts/install-deps.sh test >build/install-deps.log 2>&1 &
+install_pid=$!
+
 # The tests need no debug information in the program; leaving it out makes the build markedly shorter.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
 cmake --build build --target selvora_tests
+if ! wait "$install_pid"; then
+    cat build/install-deps.log >&2
+    exit 1
+fi
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# The benchmarks are built once, in the plain build: they are programs to run by hand, not tests. Light
-# optimisation and line tables are what the sanitizers and their reports need.
+# The benchmarks are built once, in the plain build: they are programs to run by hand, not tests. Line tables
+# are what the sanitizers' reports need; optimisation would only lengthen the build.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 background_build build-asan/build.log build-asan
 

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build, a run or the tests need, and only those that are missing.
-#   scripts/install-deps.sh build|run|test|fuzz
+#   scripts/install-deps.sh build|run|test-build|test|fuzz
+# test-build is what building the tests needs; test adds what running them needs.
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev)
 run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth)
-test=(xvfb libx11-dev libxtst-dev dbus-daemon dbus-bin libglib2.0-bin ir-keytable)
+test_build=(libx11-dev libxtst-dev)
+test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable)
 fuzz=(clang libclang-rt-14-dev)
 
 case "${1:-}" in
 build) wanted=("${build[@]}") ;;
 run) wanted=("${build[@]}" "${run[@]}") ;;
-test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
+test-build) wanted=("${build[@]}" "${test_build[@]}") ;;
+test) wanted=("${build[@]}" "${test_build[@]}" "${run[@]}" "${test[@]}") ;;
 fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
 *)
-    echo "usage: $0 build|run|test|fuzz" >&2
+    echo "usage: $0 build|run|test-build|test|fuzz" >&2
     exit 2
     ;;
 esac

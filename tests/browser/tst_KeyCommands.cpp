@@ -4,6 +4,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(VirtualKey)
+Q_DECLARE_METATYPE(FileOpener::Result)
 
 namespace {
 
@@ -206,6 +207,30 @@ class TestKeyCommands : public QObject {
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QCOMPARE(f.browser.log().lines(), log);
         QVERIFY(f.dialogs.shownDeletes.isEmpty());
+        QVERIFY(f.system.opener.opened.isEmpty());
+    }
+
+    // Enter and space hand the selected file to the opener by its path, and the log names the entry with the
+    // opener's result as a number.
+    void openKeysHandTheFileOn_data() {
+        QTest::addColumn<QChar>("character");
+        QTest::addColumn<FileOpener::Result>("result");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("return, started") << QChar(u'\r') << FileOpener::Result::Started << "e003.mp4 42";
+        QTest::newRow("space, started") << QChar(u' ') << FileOpener::Result::Started << "e003.mp4 42";
+        QTest::newRow("return, no opener") << QChar(u'\r') << FileOpener::Result::NoOpener << "e003.mp4 31";
+        QTest::newRow("return, gone") << QChar(u'\r') << FileOpener::Result::NotFound << "e003.mp4 2";
+    }
+    void openKeysHandTheFileOn() {
+        QFETCH(QChar, character);
+        QFETCH(FileOpener::Result, result);
+        QFETCH(QString, line);
+        KeyFixture f(5);
+        f.system.opener.result = result;
+        f.browser.grid().selectRow(3);
+        press(f.browser, {VirtualKey::None, character});
+        QCOMPARE(f.system.opener.opened, QByteArrayList{f.tree.pathBytes() + "/slot2/e003.mp4"});
+        QCOMPARE(f.browser.log().lines().last(), line);
     }
 };
 

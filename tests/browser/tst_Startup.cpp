@@ -153,6 +153,16 @@ class TestStartup : public QObject {
         QVERIFY(f.browser.start(environment));
         // Its start-up is whole all the same: it listed its folder.
         QCOMPARE(f.browser.state().entryCount, 6);
+        // What a save of the first copy has under way beside the settings file is not its to clear.
+        QCOMPARE(f.system.settingsFile.sweptPaths, QStringList());
+    }
+
+    // The copy that holds the lock clears what saves cut short left beside its settings file, before reading
+    // it.
+    void firstCopyClearsUnfinishedSaves() {
+        CoreFixture f;
+        f.browser.start(f.environment());
+        QCOMPARE(f.system.settingsFile.sweptPaths, QStringList{f.tree.filePath("selvora.ini")});
     }
 
     void shutDownWritesTheSettings() {

@@ -34,11 +34,6 @@ install_pid=$!
 # The tests need no debug information in the program; leaving it out makes the build markedly shorter.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
-cmake --build build --target selvora_tests
-if ! wait "$install_pid"; then
-    cat build/install-deps.log >&2
-    exit 1
-fi
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # The benchmarks are built once, in the plain build: they are programs to run by hand, not tests. Line tables
@@ -46,10 +41,18 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
+# It takes whatever the plain build and the plain tests leave of the processors.
 background_build build-asan/build.log build-asan
 
-# Widget tests draw offscreen; the tests of the real program start their own X server.
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j2
+cmake --build build --target selvora_tests
+if ! wait "$install_pid"; then
+    cat build/install-deps.log >&2
+    exit 1
+fi
+
+# Widget tests draw offscreen; the tests of the real program start their own X server. They mostly wait on
+# processes and on X, so three run at once; the longest start first.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j3
 finish_background_build
 
 # The rest of the plain build: the benchmarks.
@@ -62,7 +65,7 @@ export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:detect_stack_use_afte
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 status=0
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --timeout 900 -j2 || status=$?
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --timeout 900 -j3 || status=$?
 # A process killed before it wrote anything leaves an empty file: that is no report.
 if [ -n "$(find "$reports" -type f -size +0)" ]; then
     echo "Sanitizer reports:" >&2

@@ -1,3 +1,4 @@
+#include "FilledSlots.h"
 #include "browser/FolderEditState.h"
 
 #include <QSignalSpy>
@@ -6,19 +7,6 @@
 Q_DECLARE_METATYPE(VirtualKey)
 
 namespace {
-
-const QStringList kFilled = {
-    "/home/ann",
-    "/home/ann/Videos",
-    "/home/ann/Pictures",
-    "/home/ann/Downloads",
-    "/home/ann/Music",
-    "/",
-    "/media",
-    "/mnt",
-    "/home/ann/Desktop",
-    "/home/ann/Documents",
-};
 
 // Operations are written "verb argument": "select 4", "type /srv/x" (into the selected row), "set 2 /srv/y",
 // "validate", "revert", "drop /srv/Video/clip.mp4", "fill 7" (the same ten paths again, slot 7 selected).
@@ -40,7 +28,7 @@ void perform(FolderEditState& state, const QString& operation) {
     } else if (verb == "drop") {
         state.drop(argument);
     } else if (verb == "fill") {
-        state.fill(kFilled, argument.toInt());
+        state.fill(kFilledSlots, argument.toInt());
     } else {
         qFatal("unknown operation %s", qPrintable(operation));
     }
@@ -76,10 +64,10 @@ class TestFolderEditState : public QObject {
     void fillGivesTenRows_data() {
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("ten") << kFilled << kFilled;
+        QTest::newRow("ten") << kFilledSlots << kFilledSlots;
         QTest::newRow("fewer, the rest empty")
             << QStringList{"/a", "/b"} << QStringList{"/a", "/b", "", "", "", "", "", "", "", ""};
-        QTest::newRow("more, the rest ignored") << kFilled + QStringList{"/eleven"} << kFilled;
+        QTest::newRow("more, the rest ignored") << kFilledSlots + QStringList{"/eleven"} << kFilledSlots;
         QTest::newRow("none") << QStringList() << QStringList(10, QString());
     }
     void fillGivesTenRows() {
@@ -195,11 +183,11 @@ class TestFolderEditState : public QObject {
         QFETCH(int, selected);
         QFETCH(int, marker);
         FolderEditState state;
-        state.fill(kFilled, fillSlot);
+        state.fill(kFilledSlots, fillSlot);
         for (const QString& operation : operations)
             perform(state, operation);
 
-        QStringList expected = kFilled;
+        QStringList expected = kFilledSlots;
         for (const QString& change : changed) {
             const qsizetype equals = change.indexOf(u'=');
             expected[change.left(equals).toInt() - 1] = change.mid(equals + 1);
@@ -216,7 +204,7 @@ class TestFolderEditState : public QObject {
         QSignalSpy values(&state, &FolderEditState::valuesChanged);
         QSignalSpy selection(&state, &FolderEditState::selectionChanged);
 
-        state.fill(kFilled, 4);
+        state.fill(kFilledSlots, 4);
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.takeFirst().at(0).toInt(), 0);
         QCOMPARE(selection.size(), 1);
@@ -287,7 +275,7 @@ class TestFolderEditState : public QObject {
         QFETCH(int, accepts);
         QFETCH(int, startRowLength);
         FolderEditState state;
-        state.fill(kFilled, start);
+        state.fill(kFilledSlots, start);
         state.setValue(start, units(251));
         QSignalSpy accepted(&state, &FolderEditState::acceptRequested);
         QCOMPARE(state.keyPressed(key, edited), used);

@@ -1,3 +1,4 @@
+#include "FilledSlots.h"
 #include "FullHdScreen.h"
 #include "ScriptedModal.h"
 #include "browser/FolderEditState.h"
@@ -20,19 +21,6 @@
 #include <functional>
 
 namespace {
-
-const QStringList kFilled = {
-    "/home/ann",
-    "/home/ann/Videos",
-    "/home/ann/Pictures",
-    "/home/ann/Downloads",
-    "/home/ann/Music",
-    "/",
-    "/media",
-    "/mnt",
-    "/home/ann/Desktop",
-    "/home/ann/Documents",
-};
 
 int runModal(FolderEditDialog& dialog, FolderEditState& state,
              const std::function<void(QWidget* modal)>& script, bool* accepted = nullptr) {
@@ -108,7 +96,7 @@ int visibleMarker(FolderEditDialog& dialog) {
 
 // Filled paths with the listed changes applied ("slot=value").
 QStringList withChanges(const QStringList& changes) {
-    QStringList values = kFilled;
+    QStringList values = kFilledSlots;
     for (const QString& change : changes) {
         const qsizetype equals = change.indexOf(u'=');
         values[change.left(equals).toInt() - 1] = change.mid(equals + 1);
@@ -196,7 +184,7 @@ class TestFolderEditDialog : public QObject {
     void listShowsTitleKeysAndValues() {
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 1);
+        state.fill(kFilledSlots, 1);
         runModal(dialog, state, [&](QWidget*) {
             QTableWidget* list = dialog.slotList;
             QCOMPARE(list->rowCount(), 11);
@@ -205,7 +193,7 @@ class TestFolderEditDialog : public QObject {
             QCOMPARE(list->item(0, 1)->text(), "Folder Name");
             for (int row = 1; row <= 10; ++row) {
                 QCOMPARE(list->item(row, 0)->text(), "folder" + QString::number(row));
-                QCOMPARE(list->item(row, 1)->text(), kFilled.at(row - 1));
+                QCOMPARE(list->item(row, 1)->text(), kFilledSlots.at(row - 1));
             }
             for (int row = 0; row <= 10; ++row) {
                 // Each row and column is its drawn size plus the grid line Qt draws inside it.
@@ -249,7 +237,7 @@ class TestFolderEditDialog : public QObject {
         QFETCH(int, slot);
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, slot);
+        state.fill(kFilledSlots, slot);
         runModal(dialog, state, [&](QWidget* modal) {
             QCOMPARE(modal, &dialog);
             QCOMPARE(visibleMarker(dialog), slot);
@@ -265,7 +253,7 @@ class TestFolderEditDialog : public QObject {
             QLineEdit* editor = dialog.valueEditor();
             QVERIFY(editor->isVisible());
             QVERIFY(list->visualItemRect(list->item(slot, 1)).contains(editor->geometry()));
-            QCOMPARE(editor->text(), kFilled.at(slot - 1));
+            QCOMPARE(editor->text(), kFilledSlots.at(slot - 1));
             QCOMPARE(QApplication::focusWidget(), editor);
             act(dialog, "Escape");
         });
@@ -310,7 +298,7 @@ class TestFolderEditDialog : public QObject {
         QFETCH(QStringList, changed);
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 4);
+        state.fill(kFilledSlots, 4);
         bool accepted = false;
         QCOMPARE(runModal(
                      dialog, state, [&](QWidget*) { act(dialog, input); }, &accepted),
@@ -327,7 +315,7 @@ class TestFolderEditDialog : public QObject {
     void markerFollowsTheSelection() {
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 4);
+        state.fill(kFilledSlots, 4);
         runModal(dialog, state, [&](QWidget*) {
             QTableWidget* list = dialog.slotList;
             for (const auto& [input, slot] : {std::pair{"Down", 5},
@@ -339,7 +327,7 @@ class TestFolderEditDialog : public QObject {
                 act(dialog, input);
                 QCOMPARE(visibleMarker(dialog), slot);
                 QCOMPARE(state.selectedSlot(), slot);
-                QCOMPARE(dialog.valueEditor()->text(), kFilled.at(slot - 1));
+                QCOMPARE(dialog.valueEditor()->text(), kFilledSlots.at(slot - 1));
                 QCOMPARE(dialog.valueEditor()->geometry(),
                          list->visualItemRect(list->item(slot, 1)).adjusted(0, 0, -1, -1));
                 QCOMPARE(QApplication::focusWidget(), dialog.valueEditor());
@@ -369,7 +357,7 @@ class TestFolderEditDialog : public QObject {
         QFETCH(int, kept);
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 4);
+        state.fill(kFilledSlots, 4);
         runModal(dialog, state, [&](QWidget*) {
             act(dialog, "Text:" + QString::number(typed));
             QCOMPARE(state.value(4).size(), typed); // held whole while the cell is being edited
@@ -389,7 +377,7 @@ class TestFolderEditDialog : public QObject {
     void droppedPathIsNotCut() {
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 3);
+        state.fill(kFilledSlots, 3);
         const QString folder = "/srv/" + QString(250, u'd'); // 255 code units
         runModal(dialog, state, [&](QWidget*) {
             act(dialog, "Text:300");
@@ -410,7 +398,7 @@ class TestFolderEditDialog : public QObject {
     void revertButton() {
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 2);
+        state.fill(kFilledSlots, 2);
         const QString dropped = QDir::tempPath() + "/clip.mp4";
         const int result = runModal(dialog, state, [&](QWidget*) {
             act(dialog, "Type:/srv/two Down Type:/srv/three Down");
@@ -425,21 +413,21 @@ class TestFolderEditDialog : public QObject {
 
             act(dialog, "Revert");
             for (int slot = 1; slot <= 10; ++slot) {
-                QCOMPARE(state.value(slot), kFilled.at(slot - 1));
-                QCOMPARE(dialog.slotList->item(slot, 1)->text(), kFilled.at(slot - 1));
+                QCOMPARE(state.value(slot), kFilledSlots.at(slot - 1));
+                QCOMPARE(dialog.slotList->item(slot, 1)->text(), kFilledSlots.at(slot - 1));
             }
             QCOMPARE(state.selectedSlot(), 4);
             QCOMPARE(visibleMarker(dialog), 4);
-            QCOMPARE(dialog.valueEditor()->text(), kFilled.at(3));
+            QCOMPARE(dialog.valueEditor()->text(), kFilledSlots.at(3));
             QCOMPARE(QApplication::focusWidget(), dialog.valueEditor());
             // Revert again after a new edit still goes back to the opening values.
             act(dialog, "Type:/again Revert");
-            QCOMPARE(state.value(4), kFilled.at(3));
+            QCOMPARE(state.value(4), kFilledSlots.at(3));
             act(dialog, "Return");
         });
         QCOMPARE(result, 1);
         for (int slot = 1; slot <= 10; ++slot)
-            QCOMPARE(state.value(slot), kFilled.at(slot - 1));
+            QCOMPARE(state.value(slot), kFilledSlots.at(slot - 1));
     }
 
     // A drag is taken only when it carries a local file; the first one then fills the selected row with the
@@ -481,8 +469,8 @@ class TestFolderEditDialog : public QObject {
         QFETCH(QString, row);
         DropTarget dialog;
         FolderEditState state;
-        state.fill(kFilled, 3);
-        const QString expected = taken ? row : kFilled.at(2);
+        state.fill(kFilledSlots, 3);
+        const QString expected = taken ? row : kFilledSlots.at(2);
         runModal(dialog, state, [&](QWidget*) {
             const QPoint over = inWindow(dialog, cellCentre(dialog, 3, 1));
             auto makeData = [&] {
@@ -508,7 +496,7 @@ class TestFolderEditDialog : public QObject {
             QCOMPARE(drop.isAccepted(), taken);
             QVERIFY(dialog.isVisible());
             for (int slot = 1; slot <= 10; ++slot)
-                QCOMPARE(state.value(slot), slot == 3 ? expected : kFilled.at(slot - 1));
+                QCOMPARE(state.value(slot), slot == 3 ? expected : kFilledSlots.at(slot - 1));
             QCOMPARE(dialog.valueEditor()->text(), expected);
             QCOMPARE(dialog.slotList->item(3, 1)->text(), expected);
             act(dialog, "Escape");
@@ -528,7 +516,7 @@ class TestFolderEditDialog : public QObject {
     void centredOnTheScreen() {
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 1);
+        state.fill(kFilledSlots, 1);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         auto checkCentred = [&](QWidget* modal) {
             const QRect frame = modal->frameGeometry();
@@ -547,22 +535,22 @@ class TestFolderEditDialog : public QObject {
     void reuseShowsTheRefilledState() {
         FolderEditDialog dialog;
         FolderEditState state;
-        state.fill(kFilled, 2);
+        state.fill(kFilledSlots, 2);
         int result = runModal(dialog, state, [&](QWidget*) { act(dialog, "Type:/cancelled Down Escape"); });
         QCOMPARE(result, 2);
         QCOMPARE(state.value(2), "/cancelled");
 
-        state.fill(kFilled, 8);
+        state.fill(kFilledSlots, 8);
         result = runModal(dialog, state, [&](QWidget*) {
-            QCOMPARE(dialog.slotList->item(2, 1)->text(), kFilled.at(1));
+            QCOMPARE(dialog.slotList->item(2, 1)->text(), kFilledSlots.at(1));
             QCOMPARE(visibleMarker(dialog), 8);
-            QCOMPARE(dialog.valueEditor()->text(), kFilled.at(7));
+            QCOMPARE(dialog.valueEditor()->text(), kFilledSlots.at(7));
             QCOMPARE(QApplication::focusWidget(), dialog.valueEditor());
             act(dialog, "Return");
         });
         QCOMPARE(result, 1);
         QCOMPARE(state.selectedSlot(), 8);
-        QCOMPARE(state.value(2), kFilled.at(1));
+        QCOMPARE(state.value(2), kFilledSlots.at(1));
 
         // A state changed while the dialog is closed does not reach it; the next run shows it whole.
         FolderEditState other;
@@ -584,7 +572,7 @@ class TestFolderEditDialog : public QObject {
         QCOMPARE(window.findChildren<FolderEditDialog*>().size(), 1);
 
         FolderEditState state;
-        state.fill(kFilled, 3);
+        state.fill(kFilledSlots, 3);
         bool accepted = false;
         const auto runThroughHost = [&] { accepted = host.runFolderEdit(state); };
         runScriptedModal(*dialog, runThroughHost, [&](QWidget* modal) {

@@ -12,6 +12,24 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A call stuck in a file system that does not answer cannot be ended from here, and waiting for it could
+// take for ever. The settings are written and the process ends around it: its end takes the stuck thread
+// along (network and FUSE file systems let a dying process go). Nothing is torn down that the thread might
+// still reach should its call return meanwhile.
+int finish(Browser& browser, int code) {
+    if (!browser.waitsOnFileSystem()) return code;
+    browser.saveOnExit();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const InstanceLock lock;
@@ -26,7 +44,7 @@ int main(int argc, char* argv[]) {
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
     MainWindow window(browser, environment);
     if (window.mustEnd())
-        return 0; // the first copy keeps running; this one has done its start-up and saves on the way out
+        return finish(browser, 0); // the first copy keeps running; this one has done its start-up and saves
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
@@ -34,5 +52,5 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
     const SessionBusMediaKeys sessionBus(mediaKeys);
     window.show();
-    return application.exec();
+    return finish(browser, application.exec());
 }

@@ -65,11 +65,10 @@ bool Browser::start(const StartupEnvironment& environment) {
     m_log.append(s.startPosXLog);
     m_log.append(s.startPosYLog);
 
-    scanFolder(s.currentFolder);
-    fillGrid();
-    m_grid.selectRow(s.currentEntryNo - 1);
-    if (s.currentEntryNo > Limits::kFullyVisibleRows)
-        m_grid.setTopRow(s.currentEntryNo - 1 - Limits::kRowsAboveSavedEntry);
+    const int entryNo = s.currentEntryNo;
+    const bool belowFirstPage = entryNo > Limits::kFullyVisibleRows;
+    listFolder(s.currentFolder, Placement{entryNo, belowFirstPage ? entryNo - 1 - Limits::kRowsAboveSavedEntry
+                                                                  : m_grid.topRow()});
     setFolderCaptions(s.currentSlot);
     if (s.currentEntryNo == 1) updateIndicator(m_grid.cell(1, 0));
     return mustEnd;
@@ -80,27 +79,99 @@ void Browser::saveOnExit() {
 }
 
 void Browser::saveSettings() {
+    // The list of a folder that has not answered is empty; the entry the person is in is the one it
+    // will select.
+    m_state.currentEntryNo = currentPlace().entryNo;
     m_settings.save(m_state, m_windowPosition ? m_windowPosition() : startPosition(), m_log);
 }
 
-void Browser::scanFolder(const QString& path) {
-    MainState& s = m_state;
-    s.entryNames.clear();
-    s.entryNameBytes.clear();
-    s.entryCount = 0;
-    if (TextRules::trimmed(path).isEmpty()) return;
+Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QString& path,
+                                           const QString& viewFileExt) {
+    FolderListing listing;
+    if (TextRules::trimmed(path).isEmpty()) return listing;
     const QString folder = path + u'/';
-    if (!m_folders.isFolder(folder)) return;
-    const QString lowerViewFileExt = TextRules::lowerCase(s.viewFileExt);
+    if (!folders.isFolder(folder)) return listing;
+    const QString lowerViewFileExt = TextRules::lowerCase(viewFileExt);
     QList<EnumeratedEntry> taken;
-    m_folders.firstTaken(
+    folders.firstTaken(
         folder, [&](const EnumeratedEntry& entry) { return ScanRules::takes(entry, lowerViewFileExt); },
         Limits::kGridRows, taken);
     for (const EnumeratedEntry& entry : taken) {
-        s.entryNames.append(entry.name);
-        s.entryNameBytes.append(entry.nameBytes);
+        listing.names.append(entry.name);
+        listing.nameBytes.append(entry.nameBytes);
     }
+    return listing;
+}
+
+void Browser::listFolder(const QString& folder, std::optional<Placement> placement) {
+    ++m_listingSerial;
+    if (m_listingCall) m_listingCall->abandon();
+    m_reads.removeIf([this](const auto& read) { return m_calls.hasReturned(read.value().call); });
+    const QString key = folder + QChar(0) + m_state.viewFileExt;
+    const auto pending = m_reads.constFind(key);
+    if (pending != m_reads.cend() &&
+        m_calls.reuse(pending->call, listingAnswer(pending->listing, placement))) {
+        m_listingCall = pending->call;
+    } else {
+        auto listing = std::make_shared<FolderListing>();
+        FolderEnumerator& folders = m_folders;
+        m_listingCall = m_calls.start(
+            [&folders, listing, folder, viewFileExt = m_state.viewFileExt](const BackgroundCalls::Call&) {
+                *listing = readFolder(folders, folder, viewFileExt);
+            },
+            listingAnswer(listing, placement));
+        m_reads.insert(key, {m_listingCall, listing});
+    }
+    if (m_calls.waitFor(m_listingCall, m_patience)) return;
+
+    showListing({}, placement);
+    m_awaitedPlacement = placement;
+    m_state.awaitedFolder = folder;
+    m_log.append(QStringLiteral("Waiting for folder : ") + folder);
+    updateIndicator(m_grid.cell(1, m_grid.row()));
+    emit waitChanged();
+}
+
+std::function<void()> Browser::listingAnswer(std::shared_ptr<FolderListing> listing,
+                                             std::optional<Placement> placement) {
+    return [this, listing, placement] {
+        m_listingCall.reset();
+        const bool late = !m_state.awaitedFolder.isEmpty();
+        if (!late) {
+            showListing(*listing, placement);
+            return;
+        }
+        m_state.awaitedFolder.clear();
+        m_awaitedPlacement.reset();
+        if (placement) m_state.currentEntryNo = placement->entryNo;
+        showListing(*listing, placement);
+        updateIndicator(m_grid.cell(1, m_grid.row()));
+        emit waitChanged();
+    };
+}
+
+void Browser::showListing(const FolderListing& listing, std::optional<Placement> placement) {
+    MainState& s = m_state;
+    s.entryNames = listing.names;
+    s.entryNameBytes = listing.nameBytes;
     s.entryCount = int(s.entryNames.size());
+    fillGrid();
+    if (placement) place(*placement);
+}
+
+void Browser::place(const Placement& placement) {
+    m_grid.selectRow(placement.entryNo - 1);
+    m_grid.setTopRow(placement.topRow);
+}
+
+Browser::Placement Browser::currentPlace() const {
+    if (!m_state.awaitedFolder.isEmpty() && m_awaitedPlacement) return *m_awaitedPlacement;
+    return {m_state.currentEntryNo, m_grid.topRow()};
+}
+
+QString Browser::waitSign() const {
+    if (m_state.awaitedFolder.isEmpty()) return {};
+    return QStringLiteral("Waiting for the folder to answer …");
 }
 
 void Browser::fillGrid() {
@@ -122,16 +193,14 @@ void Browser::stepSlot(int delta) {
 
 void Browser::enterSlot(int n) {
     MainState& s = m_state;
-    s.slotEntryNo[s.currentSlot] = s.currentEntryNo;
-    s.slotTopRow[s.currentSlot] = m_grid.topRow();
+    const Placement left = currentPlace();
+    s.slotEntryNo[s.currentSlot] = left.entryNo;
+    s.slotTopRow[s.currentSlot] = left.topRow;
     s.currentSlot = n;
     setFolderCaptions(n);
     s.currentFolder = s.slotFolders.at(n);
     s.currentEntryNo = s.slotEntryNo[n];
-    scanFolder(s.currentFolder);
-    fillGrid();
-    m_grid.selectRow(s.currentEntryNo - 1);
-    m_grid.setTopRow(s.slotTopRow[n]);
+    listFolder(s.currentFolder, Placement{s.currentEntryNo, s.slotTopRow[n]});
 }
 
 void Browser::setFolderCaptions(int slot) {

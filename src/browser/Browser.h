@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundCalls.h"
 #include "DialogHost.h"
 #include "EntryGrid.h"
 #include "FileOpener.h"
@@ -12,11 +13,15 @@
 #include "StartupEnvironment.h"
 #include "settings/SettingsStore.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 // The main window's behaviour without the window: the state, what the grid, the captions and the log view
 // show, and the operations that keys, buttons and start-up call. The Qt window draws this and forwards input.
@@ -30,6 +35,21 @@ class Browser : public QObject {
     // Where the window is at the moment; the settings record it whenever they are written.
     void setWindowPosition(std::function<QPoint()> position) { m_windowPosition = std::move(position); }
 
+    // Calls into file systems run away from the window's thread. An answer within `patience` is shown as if
+    // the call had been made in place; a folder that takes longer is shown waiting, and an open or a delete
+    // that has no answer within `answerLimit` is given up with a line in the log.
+    static constexpr std::chrono::milliseconds kPatience{100};
+    // Folders that hang each keep a thread; past this many, further calls queue.
+    static constexpr int kMaxFileSystemThreads = 16;
+    static constexpr std::chrono::milliseconds kAnswerLimit{5000};
+    void setPatience(std::chrono::milliseconds patience, std::chrono::milliseconds answerLimit) {
+        m_patience = patience;
+        m_answerLimit = answerLimit;
+    }
+    // Whether a call into a file system has begun and not returned, or waits for a thread to begin.
+    bool waitsOnFileSystem() const { return !m_calls.isIdle(); }
+    const BackgroundCalls& backgroundCalls() const { return m_calls; }
+
     MainState& state() { return m_state; }
     const MainState& state() const { return m_state; }
     EntryGrid& grid() { return m_grid; }
@@ -41,6 +61,8 @@ class Browser : public QObject {
     const QString& folderButtonCaption() const { return m_folderButtonCaption; }
     const QString& folderLabelCaption() const { return m_folderLabelCaption; }
     const QString& curNumCaption() const { return m_curNumCaption; }
+    // The sign over the list while the listed folder has not answered yet; empty otherwise.
+    QString waitSign() const;
 
     // Fills the state, reads the settings and lists the current folder. Returns true when this copy must end
     // right after start-up because another copy is running.
@@ -50,8 +72,15 @@ class Browser : public QObject {
     // The end of the run: the settings are written.
     void saveOnExit();
 
-    void scanFolder(const QString& path);
-    void fillGrid();
+    // Where the selection goes once a folder is listed: the entry's number and the first row shown.
+    struct Placement {
+        int entryNo = 1;
+        int topRow = 0;
+    };
+    // Lists the folder: reads it away from the window's thread and fills the grid, then places the
+    // selection (without a placement it stays where it is). A folder that does not answer within the
+    // patience is shown empty and waiting, and listed when it answers, unless another listing came first.
+    void listFolder(const QString& folder, std::optional<Placement> placement);
     void switchSlot(int n);
     void stepSlot(int delta);
 
@@ -70,9 +99,8 @@ class Browser : public QObject {
 
     void openSelected();
     void deleteSelected();
-    // Whether the entry at path may be deleted; the entry found is kept so that the removal can make sure
-    // it still removes that same entry.
-    bool isDeletable(const QByteArray& path, FileRemover::Entry* found = nullptr);
+    // Whether the entry at path may be deleted, asked of the file system in place.
+    bool isDeletable(const QByteArray& path);
 
     // The indicator's kind for a name cell: a blank cell holds no entry, a name with a dot is taken for a
     // file, any other name (".." included) for a folder.
@@ -80,9 +108,34 @@ class Browser : public QObject {
 
   signals:
     void captionsChanged();
+    void waitChanged();
     void indicatorChanged(IndicatorKind kind);
 
   private:
+    struct FolderListing {
+        QStringList names;
+        QByteArrayList nameBytes;
+    };
+    struct ListingRead {
+        BackgroundCalls::CallPtr call;
+        std::shared_ptr<FolderListing> listing;
+    };
+    // Runs on a worker thread: touches nothing but the enumerator and its arguments.
+    static FolderListing readFolder(FolderEnumerator& folders, const QString& path,
+                                    const QString& viewFileExt);
+    std::function<void()> listingAnswer(std::shared_ptr<FolderListing> listing,
+                                        std::optional<Placement> placement);
+    void showListing(const FolderListing& listing, std::optional<Placement> placement);
+    void fillGrid();
+    void place(const Placement& placement);
+    // Where the person is in the current slot; while its folder is awaited, where they will be.
+    Placement currentPlace() const;
+    // Starts a call of an open or a delete: waits the patience for it, then lets it run on; without an
+    // answer within the answer limit it is given up and the log names `what`.
+    void runLimited(BackgroundCalls::Work work, std::function<void()> answer, const QString& what);
+    bool deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const;
+    void confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
+                       const QString& shownPath);
     void selectionMoved(int row);
     void setFolderCaptions(int slot);
     void enterSlot(int n);
@@ -113,4 +166,15 @@ class Browser : public QObject {
     QString m_folderButtonCaption;
     QString m_folderLabelCaption = QStringLiteral("1");
     QString m_curNumCaption = QStringLiteral("1");
+    std::chrono::milliseconds m_patience = kPatience;
+    std::chrono::milliseconds m_answerLimit = kAnswerLimit;
+    // Reads of folders that have not returned, by folder and extension list: asking again for a folder that
+    // hangs waits on the same call instead of sending another thread after it.
+    QHash<QString, ListingRead> m_reads;
+    BackgroundCalls::CallPtr m_listingCall;
+    // Counts listings, so that an answer about an entry of a list no longer shown is let go.
+    quint64 m_listingSerial = 0;
+    std::optional<Placement> m_awaitedPlacement;
+    // Last: calls still queued go before anything their answers would reach.
+    BackgroundCalls m_calls{kMaxFileSystemThreads};
 };

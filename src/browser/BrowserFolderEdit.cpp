@@ -40,7 +40,6 @@ void Browser::takeDroppedItem(const QString& droppedPath) {
     }
     m_state.currentFolder = folder;
     m_state.slotFolders[m_state.currentSlot] = folder;
-    scanFolder(folder);
-    fillGrid();
+    listFolder(folder, std::nullopt);
     setFolderCaptions(m_state.currentSlot);
 }

@@ -8,6 +8,7 @@
 #include "TextRules.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +26,16 @@ QByteArray Browser::selectedEntryPath(int index) const {
     return joinBytes(QFile::encodeName(m_state.currentFolder), m_state.entryNameBytes.at(index));
 }
 
+void Browser::runLimited(BackgroundCalls::Work work, std::function<void()> answer, const QString& what) {
+    const BackgroundCalls::CallPtr call = m_calls.start(std::move(work), std::move(answer));
+    if (m_calls.waitFor(call, m_patience)) return;
+    QTimer::singleShot(m_answerLimit, this, [this, call, what] {
+        if (m_calls.hasReturned(call)) return;
+        call->abandon();
+        m_log.append(QStringLiteral("No answer from : ") + what);
+    });
+}
+
 void Browser::openSelected() {
     const int index = m_state.currentEntryNo - 1;
     const QString cellText = m_grid.cell(1, index);
@@ -40,11 +51,31 @@ void Browser::openSelected() {
     // bytes it would lead to another folder or none, so such an entry goes to the desktop like a file: by
     // its bytes, which reach the right entry whatever it is.
     const QString pathText = QFile::decodeName(path);
-    if (QFile::encodeName(pathText) == path && m_folders.isFolder(pathText)) {
-        enterFolder(pathText);
-        return;
-    }
-    m_log.append(cellText + u' ' + QString::number(int(m_opener.open(path))));
+    const bool textStandsForPath = QFile::encodeName(pathText) == path;
+    struct Outcome {
+        bool folder = false;
+        FileOpener::Result result = FileOpener::Result::NotFound;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    FolderEnumerator& folders = m_folders;
+    FileOpener& opener = m_opener;
+    const quint64 serial = m_listingSerial;
+    runLimited(
+        [&folders, &opener, outcome, path, pathText, textStandsForPath](const BackgroundCalls::Call& self) {
+            if (textStandsForPath && folders.isFolder(pathText)) {
+                outcome->folder = true;
+                return;
+            }
+            // Given up while the share did not answer: the person has gone on and expects nothing to start.
+            if (!self.isAbandoned()) outcome->result = opener.open(path);
+        },
+        [this, outcome, cellText, pathText, serial] {
+            if (!outcome->folder)
+                m_log.append(cellText + u' ' + QString::number(int(outcome->result)));
+            else if (serial == m_listingSerial)
+                enterFolder(pathText);
+        },
+        m_state.selectedPath);
 }
 
 void Browser::goUp() {
@@ -53,12 +84,14 @@ void Browser::goUp() {
 }
 
 void Browser::enterFolder(const QString& path) {
-    m_state.currentFolder = path;
-    m_state.slotFolders[m_state.currentSlot] = path;
-    m_state.currentEntryNo = 1;
-    switchSlot(m_state.currentSlot);
-    m_grid.selectRow(0);
-    m_grid.setTopRow(0);
+    MainState& s = m_state;
+    s.currentFolder = path;
+    s.slotFolders[s.currentSlot] = path;
+    s.currentEntryNo = 1;
+    s.slotEntryNo[s.currentSlot] = 1;
+    s.slotTopRow[s.currentSlot] = 0;
+    setFolderCaptions(s.currentSlot);
+    listFolder(path, Placement{1, 0});
 }
 
 void Browser::deleteSelected() {
@@ -68,25 +101,52 @@ void Browser::deleteSelected() {
     buildSelectedPath();
     if (TextRules::trimmed(m_state.selectedName).isEmpty()) return;
     const QByteArray path = selectedEntryPath(index);
-    FileRemover::Entry entry;
-    if (!isDeletable(path, &entry) || !m_dialogs) return;
-    if (!m_dialogs->confirmDelete(m_state.currentFolder, m_state.selectedName)) return;
-    if (!m_remover.remove(path, entry)) m_log.append(QStringLiteral("Delet fail. : ") + m_state.selectedPath);
-    scanFolder(m_state.currentFolder);
-    fillGrid();
-    // The row now shows the entry that followed; the picture follows it too.
-    updateIndicator(m_grid.cell(1, m_grid.row()));
+    if (TextRules::trimmed(QFile::decodeName(path)).isEmpty()) return;
+    auto found = std::make_shared<std::optional<FileRemover::Entry>>();
+    FileRemover& remover = m_remover;
+    const quint64 serial = m_listingSerial;
+    const QString name = m_state.selectedName;
+    const QString shownPath = m_state.selectedPath;
+    runLimited([&remover, found, path](const BackgroundCalls::Call&) { *found = remover.entryOf(path); },
+               [this, found, path, serial, name, shownPath] {
+                   // Asking about an entry of a list no longer shown would surprise the person.
+                   if (serial == m_listingSerial && deletable(path, *found))
+                       confirmDelete(path, **found, name, shownPath);
+               },
+               shownPath);
 }
 
-bool Browser::isDeletable(const QByteArray& path, FileRemover::Entry* found) {
+void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
+                            const QString& shownPath) {
+    if (!m_dialogs || !m_dialogs->confirmDelete(m_state.currentFolder, name)) return;
+    auto removed = std::make_shared<bool>(false);
+    FileRemover& remover = m_remover;
+    const quint64 serial = m_listingSerial;
+    runLimited(
+        [&remover, removed, path, entry](const BackgroundCalls::Call& self) {
+            // The removal itself makes sure the path still names the entry confirmed; one given up before
+            // it began is not made later behind the person's back.
+            if (!self.isAbandoned()) *removed = remover.remove(path, entry);
+        },
+        [this, removed, serial, shownPath] {
+            if (!*removed) m_log.append(QStringLiteral("Delet fail. : ") + shownPath);
+            if (serial != m_listingSerial) return;
+            listFolder(m_state.currentFolder, std::nullopt);
+            // The row now shows the entry that followed; the picture follows it too.
+            updateIndicator(m_grid.cell(1, m_grid.row()));
+        },
+        shownPath);
+}
+
+bool Browser::isDeletable(const QByteArray& path) {
+    return !TextRules::trimmed(QFile::decodeName(path)).isEmpty() && deletable(path, m_remover.entryOf(path));
+}
+
+bool Browser::deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const {
     using namespace FileAttributes;
-    if (TextRules::trimmed(QFile::decodeName(path)).isEmpty()) return false;
-    const std::optional<FileRemover::Entry> entry = m_remover.entryOf(path);
     if (!entry) return false;
     const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
     if (name == u"." || name == u"..") return false;
     if (entry->attributes & (kSystem | kReadOnly | kHidden | kVolumeLabel | kDirectory)) return false;
-    if (!ScanRules::extensionListed(name, TextRules::lowerCase(m_state.viewFileExt))) return false;
-    if (found) *found = *entry;
-    return true;
+    return ScanRules::extensionListed(name, TextRules::lowerCase(m_state.viewFileExt));
 }

@@ -31,6 +31,8 @@ struct MainState {
     std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
     std::array<int, Limits::kSlotCount + 1> slotTopRow{};
     int entryCount = Limits::kGridRows;
+    // The folder the list waits for while its file system does not answer; empty when the list is whole.
+    QString awaitedFolder;
     QString exePath;
     QString iniPath;
     int startPosX = -1;

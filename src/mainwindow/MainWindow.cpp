@@ -91,6 +91,20 @@ void MainWindow::createControls() {
 
     entryList = new EntryGridView(m_browser, {9, 157, 1745, 662}, this);
 
+    // Over the list, which stays empty while its folder does not answer: readable across the room, and no
+    // obstacle to the mouse or the keys.
+    waitSign = new QLabel(this);
+    waitSign->setGeometry(109, 337, 1545, 240);
+    waitSign->setAlignment(Qt::AlignCenter);
+    waitSign->setWordWrap(true);
+    waitSign->setFont(Fonts::gothic(72, true));
+    waitSign->setTextFormat(Qt::PlainText);
+    waitSign->setAttribute(Qt::WA_TransparentForMouseEvents);
+    waitSign->setAutoFillBackground(true);
+    setTextColour(waitSign, QPalette::WindowText, QColor(255, 214, 102));
+    setTextColour(waitSign, QPalette::Window, QColor(40, 40, 40));
+    waitSign->hide();
+
     logView = new QPlainTextEdit(this);
     logView->setGeometry(917, 8, 761, 93);
     logView->setFrameShape(QFrame::NoFrame);
@@ -105,6 +119,7 @@ void MainWindow::createControls() {
 
     entryList->setFocus();
     showCaptions();
+    showWaitSign();
 }
 
 void MainWindow::connectBrowser() {
@@ -121,6 +136,13 @@ void MainWindow::connectBrowser() {
     connect(previousFolderButton, &PictureButton::clicked, browser, [browser] { browser->stepSlot(-1); });
     connect(folderEditButton, &PictureButton::clicked, browser, &Browser::editFolders);
     connect(&m_browser, &Browser::indicatorChanged, this, &MainWindow::showIndicator);
+    connect(&m_browser, &Browser::waitChanged, this, &MainWindow::showWaitSign);
+}
+
+void MainWindow::showWaitSign() {
+    const QString sign = m_browser.waitSign();
+    waitSign->setText(sign);
+    waitSign->setVisible(!sign.isEmpty());
 }
 
 void MainWindow::showCaptions() {

@@ -36,6 +36,7 @@ class MainWindow : public QWidget {
     QLabel* folderHeading = nullptr;
     PictureButton* logButton = nullptr;
     QLabel* entryNumberLabel = nullptr;
+    QLabel* waitSign = nullptr;
     QPlainTextEdit* logView = nullptr;
 
   signals:
@@ -54,6 +55,7 @@ class MainWindow : public QWidget {
     void connectBrowser();
     void showCaptions();
     void showIndicator(IndicatorKind kind);
+    void showWaitSign();
     void keepFixedSize();
 
     Browser& m_browser;

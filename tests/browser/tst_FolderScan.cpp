@@ -7,8 +7,7 @@ class TestFolderScan : public QObject {
     Q_OBJECT
   private:
     static QStringList scan(BrowserFixture& f, const QString& path) {
-        f.browser.scanFolder(path);
-        f.browser.fillGrid();
+        f.browser.listFolder(path, std::nullopt);
         const MainState& s = f.browser.state();
         [&] {
             QCOMPARE(s.entryCount, int(s.entryNames.size()));

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QThread>
 
 // A browser over a tree and the system interfaces that go with it, its dialogs answered from a script. The
 // executable's path lies in the tree, so the settings file is tree/selvora.ini, and the ten default slots are
@@ -16,6 +17,13 @@ template <typename Tree, typename System> class BrowserFixtureOn {
         browser.setDialogHost(&dialogs);
         for (int slot = 1; slot <= 10; ++slot)
             tree.folder("slot" + QByteArray::number(slot));
+    }
+
+    // Calls of the browser's still on their way reach into the system and the tree: they end first.
+    ~BrowserFixtureOn() {
+        if constexpr (requires { system.held.releaseAll(); }) system.held.releaseAll();
+        while (browser.waitsOnFileSystem())
+            QThread::msleep(1);
     }
 
     StartupEnvironment environment(QSize screen = {1920, 1080}, QSize frame = {0, 0}) const {

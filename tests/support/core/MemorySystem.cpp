@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 quint32 attributesOf(const QByteArray& name, const MemoryFileSystem::Node& node) {
@@ -18,7 +20,50 @@ QByteArray nameOf(const QByteArray& path) {
 
 } // namespace
 
+void HeldFolders::hold(const QByteArray& folder) {
+    const std::lock_guard lock(m_mutex);
+    m_folders.append(MemoryFileSystem::normal(folder));
+}
+
+void HeldFolders::releaseAll() {
+    const std::lock_guard lock(m_mutex);
+    m_folders.clear();
+    m_released.notify_all();
+}
+
+bool HeldFolders::held(const QByteArray& path) const {
+    const QByteArray normal = MemoryFileSystem::normal(path);
+    return std::any_of(m_folders.cbegin(), m_folders.cend(), [&](const QByteArray& folder) {
+        return normal == folder || normal.startsWith(folder + '/');
+    });
+}
+
+void HeldFolders::pass(const QByteArray& path) {
+    std::unique_lock lock(m_mutex);
+    ++m_waiting;
+    m_released.wait(lock, [&] { return !held(path); });
+    --m_waiting;
+}
+
+int HeldFolders::waiting() const {
+    const std::lock_guard lock(m_mutex);
+    return m_waiting;
+}
+
+FileOpener::Result RecordingOpener::open(const QByteArray& path) {
+    m_held.pass(path);
+    const std::lock_guard lock(m_mutex);
+    m_opened.append(path);
+    return result;
+}
+
+QByteArrayList RecordingOpener::opened() const {
+    const std::lock_guard lock(m_mutex);
+    return m_opened;
+}
+
 bool MemoryFolderEnumerator::isFolder(const QString& path) {
+    m_held.pass(QFile::encodeName(path));
     const MemoryFileSystem::Node* node = m_files.find(QFile::encodeName(path));
     return node && node->folder;
 }
@@ -27,6 +72,7 @@ bool MemoryFolderEnumerator::firstTaken(const QString& folder,
                                         const std::function<bool(const EnumeratedEntry&)>& takes, int limit,
                                         QList<EnumeratedEntry>& taken) {
     taken.clear();
+    m_held.pass(QFile::encodeName(folder));
     const QByteArray path = MemoryFileSystem::normal(QFile::encodeName(folder));
     const std::optional<QByteArrayList> names = m_files.list(path);
     if (!names) return false;
@@ -43,6 +89,7 @@ bool MemoryFolderEnumerator::firstTaken(const QString& folder,
 }
 
 std::optional<FileRemover::Entry> MemoryFileRemover::entryOf(const QByteArray& path) {
+    m_held.pass(path);
     const MemoryFileSystem::Node* node = m_files.find(path);
     if (!node) return std::nullopt;
     Entry entry;
@@ -54,6 +101,7 @@ std::optional<FileRemover::Entry> MemoryFileRemover::entryOf(const QByteArray& p
 }
 
 bool MemoryFileRemover::remove(const QByteArray& path, const Entry& expected) {
+    m_held.pass(path);
     const MemoryFileSystem::Node* node = m_files.find(path);
     if (!node || node->folder || node->inode != expected.inode) return false;
     return m_files.erase(path);

@@ -8,28 +8,53 @@
 
 #include <QByteArrayList>
 
+#include <condition_variable>
+#include <mutex>
+
 // The system interfaces of the browser over one MemoryFileSystem.
+
+// Folders whose file system has stopped answering: a call about a path inside one waits, on the thread that
+// made it, until the folders are released. Calls come from the browser's worker threads.
+class HeldFolders {
+  public:
+    void hold(const QByteArray& folder);
+    void releaseAll();
+    // Waits while the path lies in a held folder.
+    void pass(const QByteArray& path);
+    // Calls waiting at the moment.
+    int waiting() const;
+
+  private:
+    bool held(const QByteArray& path) const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    QByteArrayList m_folders;
+    int m_waiting = 0;
+};
 
 // Lists ".." first (the root has none), then a folder's entries in the order the test made them.
 class MemoryFolderEnumerator : public FolderEnumerator {
   public:
-    explicit MemoryFolderEnumerator(const MemoryFileSystem& files) : m_files(files) {}
+    MemoryFolderEnumerator(const MemoryFileSystem& files, HeldFolders& held) : m_files(files), m_held(held) {}
     bool isFolder(const QString& path) override;
     bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
                     int limit, QList<EnumeratedEntry>& taken) override;
 
   private:
     const MemoryFileSystem& m_files;
+    HeldFolders& m_held;
 };
 
 class MemoryFileRemover : public FileRemover {
   public:
-    explicit MemoryFileRemover(MemoryFileSystem& files) : m_files(files) {}
+    MemoryFileRemover(MemoryFileSystem& files, HeldFolders& held) : m_files(files), m_held(held) {}
     std::optional<Entry> entryOf(const QByteArray& path) override;
     bool remove(const QByteArray& path, const Entry& expected) override;
 
   private:
     MemoryFileSystem& m_files;
+    HeldFolders& m_held;
 };
 
 class MemorySettingsFile : public SettingsFile {
@@ -47,21 +72,27 @@ class MemorySettingsFile : public SettingsFile {
     MemoryFileSystem& m_files;
 };
 
-// Records what it is asked to open and answers with `result`.
+// Records what it is asked to open and answers with `result`; a file in a held folder waits first.
 class RecordingOpener : public FileOpener {
   public:
-    Result open(const QByteArray& path) override {
-        opened.append(path);
-        return result;
-    }
+    explicit RecordingOpener(HeldFolders& held) : m_held(held) {}
+    Result open(const QByteArray& path) override;
+    // What it was asked to open, in order.
+    QByteArrayList opened() const;
 
     Result result = Result::Started;
-    QByteArrayList opened;
+
+  private:
+    HeldFolders& m_held;
+    mutable std::mutex m_mutex;
+    QByteArrayList m_opened;
 };
 
 struct MemorySystem {
-    explicit MemorySystem(MemoryFileSystem& files) : folders(files), remover(files), settingsFile(files) {}
+    explicit MemorySystem(MemoryFileSystem& files)
+        : folders(files, held), opener(held), remover(files, held), settingsFile(files) {}
 
+    HeldFolders held;
     MemoryFolderEnumerator folders;
     RecordingOpener opener;
     MemoryFileRemover remover;

@@ -1,0 +1,180 @@
+#include "CoreFixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kAnswerMs = 5000;
+constexpr int kHeldSlot = 7;
+
+// Starts on slot 2 (60 files); slots 5 and 7 hold 8 and 20 files. Waiting is made short so that the tests
+// do not sit out the program's own patience.
+class HeldFixture : public CoreFixture {
+  public:
+    explicit HeldFixture(const QByteArray& startSettings = {}) {
+        fillSlot(2, 60);
+        fillSlot(5, 8);
+        fillSlot(kHeldSlot, 20);
+        writeIni(startSettings.isEmpty() ? StartSettings(2, 1).folder(slotPath(2)).text() : startSettings);
+        browser.setPatience(20ms, 300ms);
+    }
+
+    void hold(int slot) { system.held.hold(QFile::encodeName(slotPath(slot))); }
+    void release() { system.held.releaseAll(); }
+    const MainState& state() const { return browser.state(); }
+    QStringList logLines(const QString& prefix) const { return browser.log().lines().filter(prefix); }
+    bool listsSlot(int slot, int count) const {
+        return state().currentFolder == slotPath(slot) && state().entryCount == count &&
+               state().awaitedFolder.isEmpty() && browser.waitSign().isEmpty();
+    }
+    void verifyWaitingFor(int slot) const {
+        QCOMPARE(state().awaitedFolder, slotPath(slot));
+        QCOMPARE(state().entryCount, 0);
+        QCOMPARE(browser.grid().cell(1, 0), QStringLiteral(" "));
+        QCOMPARE(browser.folderLabelCaption(), slotPath(slot));
+        QVERIFY(!browser.waitSign().isEmpty());
+        QCOMPARE(state().indicatorKind, IndicatorKind::NoEntry);
+    }
+};
+
+} // namespace
+
+// A folder whose file system does not answer never holds the browser up: what it shows while it waits, what
+// becomes of an answer that comes late, and that asking again and again does not pile calls up.
+class TestUnansweredFolders : public QObject {
+    Q_OBJECT
+  private slots:
+    void startWaitsAndTakesKeys() {
+        HeldFixture f(StartSettings(kHeldSlot, 4).folder(MemoryFileSystem().filePath("slot7")).text());
+        f.hold(kHeldSlot);
+        f.browser.start(f.environment());
+        f.verifyWaitingFor(kHeldSlot);
+        QCOMPARE(f.logLines("Waiting for folder").size(), 1);
+        QCOMPARE(f.logLines("Waiting for folder").first(), "Waiting for folder : " + f.slotPath(kHeldSlot));
+
+        f.browser.characterTyped(u'2');
+        QVERIFY(f.listsSlot(2, 61));
+        QCOMPARE(f.state().slotEntryNo[kHeldSlot], 4); // where the person was is kept for the slot
+
+        // The held folder's answer comes now: it is for a list no longer shown.
+        f.release();
+        QTest::qWait(100);
+        QVERIFY(f.listsSlot(2, 61));
+        QCOMPARE(f.browser.grid().cell(1, 1), QStringLiteral("e001.mp4"));
+
+        f.browser.switchSlot(kHeldSlot);
+        QVERIFY(f.listsSlot(kHeldSlot, 21));
+        QCOMPARE(f.state().currentEntryNo, 4);
+    }
+
+    // The answer for the folder still shown fills the list; the selection goes where the slot remembers,
+    // whatever the keys did to the empty list meanwhile, and so do the settings when they are written first.
+    void lateAnswerFillsTheList() {
+        HeldFixture f;
+        f.browser.start(f.environment());
+        f.hold(kHeldSlot);
+        f.browser.switchSlot(kHeldSlot);
+        f.verifyWaitingFor(kHeldSlot);
+        f.browser.keyPressed(VirtualKey::Down, false);
+        f.browser.keyPressed(VirtualKey::Down, false);
+        f.browser.saveOnExit();
+        QVERIFY(f.iniBytes().contains("cur_file_no=7"));
+        f.release();
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
+        QCOMPARE(f.state().currentEntryNo, kHeldSlot); // a slot starts on the entry of its own number
+        QCOMPARE(f.browser.grid().row(), kHeldSlot - 1);
+        QCOMPARE(f.state().indicatorKind, IndicatorKind::File);
+        QCOMPARE(f.logLines("Waiting for folder").size(), 1);
+    }
+
+    // Stepping into a folder that hangs again and again waits on the one call already out for it.
+    void askingAgainReusesTheCall() {
+        HeldFixture f;
+        f.browser.start(f.environment());
+        f.hold(kHeldSlot);
+        f.hold(5);
+        for (int i = 0; i < 20; ++i) {
+            f.browser.switchSlot(kHeldSlot);
+            f.browser.switchSlot(5);
+            f.browser.switchSlot(2);
+        }
+        QVERIFY(f.listsSlot(2, 61));
+        QCOMPARE(f.browser.backgroundCalls().callsInProgress(), 2);
+        QVERIFY(f.browser.backgroundCalls().threadCount() <= 3);
+        f.browser.switchSlot(5);
+        f.release();
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(5, 9), kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
+    }
+
+    // Enter and Delete on a folder that stops answering after it was listed: the browser goes on at once;
+    // without an answer in time the log says so and nothing happens later behind the person's back.
+    void openAndDeleteGiveUp_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("answerInTime"); // released before the answer limit
+        QTest::newRow("open, no answer") << "open" << false;
+        QTest::newRow("open, late answer in time") << "open" << true;
+        QTest::newRow("delete check, no answer") << "delete" << false;
+        QTest::newRow("delete check, late answer in time") << "delete" << true;
+    }
+    void openAndDeleteGiveUp() {
+        QFETCH(QString, action);
+        QFETCH(bool, answerInTime);
+        HeldFixture f;
+        f.browser.start(f.environment());
+        f.browser.switchSlot(kHeldSlot);
+        f.dialogs.deleteAnswers = {true};
+        const QByteArray file = QFile::encodeName(f.slotPath(kHeldSlot)) + "/e006.mp4";
+        f.hold(kHeldSlot);
+        QElapsedTimer clock;
+        clock.start();
+        if (action == "open")
+            f.browser.openSelected();
+        else
+            f.browser.deleteSelected();
+        QVERIFY(clock.elapsed() < 2000);
+        if (answerInTime) {
+            QTest::qWait(50);
+            f.release();
+        }
+        QTest::qWait(600);
+        f.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
+        QTest::qWait(50);
+        const QStringList gaveUp = f.logLines("No answer from : ");
+        QCOMPARE(gaveUp.size(), answerInTime ? 0 : 1);
+        if (!answerInTime) QCOMPARE(gaveUp.first(), "No answer from : " + QFile::decodeName(file));
+        if (action == "open") {
+            QCOMPARE(f.system.opener.opened(), answerInTime ? QByteArrayList{file} : QByteArrayList{});
+            QCOMPARE(f.logLines("e006.mp4 42").size(), answerInTime ? 1 : 0);
+        } else {
+            QCOMPARE(f.dialogs.shownDeletes.size(), answerInTime ? 2 : 0);
+            QCOMPARE(f.tree.find(file) == nullptr, answerInTime);
+        }
+    }
+
+    // The removal of a confirmed file waits on a share that stops answering; meanwhile another file takes
+    // the name. When the share answers, the other file stays.
+    void confirmedDeleteNeverHitsAnotherFile() {
+        HeldFixture f;
+        f.browser.start(f.environment());
+        f.browser.switchSlot(kHeldSlot);
+        const QByteArray name = "slot7/e007.mp4";
+        f.dialogs.deleteAnswers = {true};
+        f.dialogs.meanwhile = [&] { f.hold(kHeldSlot); };
+        f.browser.deleteSelected();
+        QCOMPARE(f.dialogs.shownDeletes.size(), 2);
+        f.tree.erase(QFile::encodeName(f.tree.filePath(QString::fromLatin1(name))));
+        f.tree.file(name, "another");
+        QTRY_COMPARE_WITH_TIMEOUT(f.logLines("No answer from : ").size(), 1, kAnswerMs);
+        f.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
+        QCOMPARE(f.tree.content(name), QByteArray("another"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUnansweredFolders)
+#include "tst_UnansweredFolders.moc"

@@ -6,8 +6,8 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev)
 run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth)
-test_build=(libx11-dev libxtst-dev)
-test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable)
+test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev)
+test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable fuse3)
 fuzz=(clang libclang-rt-14-dev)
 
 case "${1:-}" in

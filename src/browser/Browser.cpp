@@ -171,7 +171,7 @@ Browser::Placement Browser::currentPlace() const {
 
 QString Browser::waitSign() const {
     if (m_state.awaitedFolder.isEmpty()) return {};
-    return QStringLiteral("Waiting for the folder to answer …");
+    return QStringLiteral("Waiting for the folder to answer ...");
 }
 
 void Browser::fillGrid() {

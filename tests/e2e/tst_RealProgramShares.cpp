@@ -69,6 +69,16 @@ class TestRealProgramShares : public QObject {
 
     std::unique_ptr<XvfbSession> m_screen;
 
+    // Starts the program, stops the share and presses "7": from here on the program waits on the share.
+    std::unique_ptr<RunningProgram> enterHeldSlot(Fixture& f) {
+        auto run = f.program.start(*m_screen);
+        if (run->waitForWindow() && f.share.hold() && run->pressKeys({QStringLiteral("7")}) &&
+            f.share.waitForHeldCalls(1))
+            return run;
+        QTest::qFail(run->diagnostics().constData(), __FILE__, __LINE__);
+        return nullptr;
+    }
+
   private slots:
     void initTestCase() {
         m_screen = std::make_unique<XvfbSession>(QSize(1920, 1080));
@@ -95,11 +105,8 @@ class TestRealProgramShares : public QObject {
     void anotherSlotListsWhileOneHangs() {
         Fixture f(2);
         SKIP_WITHOUT_FUSE(f);
-        auto run = f.program.start(*m_screen);
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QVERIFY(f.share.hold());
-        QVERIFY2(run->pressKeys({QStringLiteral("7")}), run->diagnostics().constData());
-        QVERIFY(f.share.waitForHeldCalls(1));
+        const auto run = enterHeldSlot(f);
+        if (!run) return;
         QVERIFY2(run->pressKeys({QStringLiteral("3"), QStringLiteral("Down")}),
                  run->diagnostics().constData());
         QVERIFY(f.share.release());
@@ -118,11 +125,8 @@ class TestRealProgramShares : public QObject {
     void releasedWhileShownFillsTheList() {
         Fixture f(2);
         SKIP_WITHOUT_FUSE(f);
-        auto run = f.program.start(*m_screen);
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QVERIFY(f.share.hold());
-        QVERIFY2(run->pressKeys({QStringLiteral("7")}), run->diagnostics().constData());
-        QVERIFY(f.share.waitForHeldCalls(1));
+        const auto run = enterHeldSlot(f);
+        if (!run) return;
         QVERIFY(f.share.release());
         QTest::qWait(300);
         QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
@@ -142,11 +146,8 @@ class TestRealProgramShares : public QObject {
         QFETCH(bool, bySignal);
         Fixture f(2);
         SKIP_WITHOUT_FUSE(f);
-        auto run = f.program.start(*m_screen);
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QVERIFY(f.share.hold());
-        QVERIFY2(run->pressKeys({QStringLiteral("7")}), run->diagnostics().constData());
-        QVERIFY(f.share.waitForHeldCalls(1));
+        const auto run = enterHeldSlot(f);
+        if (!run) return;
         QElapsedTimer clock;
         clock.start();
         QVERIFY(bySignal ? run->sendSignal(SIGTERM) : run->requestClose());

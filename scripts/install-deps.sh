@@ -4,8 +4,8 @@
 # test-build is what building the tests needs; test adds what running them needs.
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev)
-run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth)
+build=(cmake ninja-build g++ qt6-base-dev libsdl2-dev)
+run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth libsdl2-2.0-0)
 test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev)
 test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable fuse3)
 fuzz=(clang libclang-rt-14-dev)

@@ -2,9 +2,11 @@
 // browser itself, and the window and desktop connections that drive it.
 #include "browser/DesktopMediaKeys.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PadDelivery.h"
 #include "platform/ExecutablePath.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinuxSystem.h"
+#include "platform/SdlGameControllers.h"
 #include "platform/SessionBusMediaKeys.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UserFolders.h"
@@ -51,6 +53,12 @@ int main(int argc, char* argv[]) {
     DesktopMediaKeys mediaKeys(browser);
     QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
     const SessionBusMediaKeys sessionBus(mediaKeys);
+    PadDelivery padDelivery(window);
+    SdlGameControllers gameControllers(browser.log());
+    QObject::connect(&gameControllers, &SdlGameControllers::buttonChanged, &padDelivery,
+                     &PadDelivery::buttonChanged);
+    QObject::connect(&padDelivery, &PadDelivery::selvoraWindowActiveChanged, &gameControllers,
+                     &SdlGameControllers::setListening);
     window.show();
     return finish(browser, application.exec());
 }

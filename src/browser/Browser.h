@@ -7,6 +7,7 @@
 #include "FileRemover.h"
 #include "FolderEditState.h"
 #include "FolderEnumerator.h"
+#include "KeyEcho.h"
 #include "KeyMap.h"
 #include "LogView.h"
 #include "MainState.h"
@@ -55,6 +56,7 @@ class Browser : public QObject {
     EntryGrid& grid() { return m_grid; }
     LogView& log() { return m_log; }
     const LogView& log() const { return m_log; }
+    KeyEcho& keyEcho() { return m_keyEcho; }
     const EntryGrid& grid() const { return m_grid; }
 
     // Captions of the folder-number button, the folder label and the entry number.
@@ -85,9 +87,10 @@ class Browser : public QObject {
     void stepSlot(int delta);
 
     // Input on the list: a key code runs its command and then the list's own navigation; a typed character
-    // runs its command only.
-    void keyPressed(VirtualKey key, bool ctrl);
-    void characterTyped(QChar character);
+    // runs its command only. Each says whether the input has a command here at all, whether or not its guard
+    // let it act.
+    bool keyPressed(VirtualKey key, bool ctrl);
+    bool characterTyped(QChar character);
     void run(KeyMap::Binding binding);
 
     void pageForward();
@@ -149,6 +152,7 @@ class Browser : public QObject {
     void toggleFirstLast();
     void buildSelectedPath();
     void goUp();
+    void goUpUnlessAtRoot();
     void enterFolder(const QString& path);
     bool selectedRowHoldsAnEntry() const;
     QByteArray selectedEntryPath(int index) const;
@@ -163,6 +167,7 @@ class Browser : public QObject {
     MainState m_state;
     EntryGrid m_grid;
     LogView m_log;
+    KeyEcho m_keyEcho{m_log};
     QString m_folderButtonCaption;
     QString m_folderLabelCaption = QStringLiteral("1");
     QString m_curNumCaption = QStringLiteral("1");

@@ -1,13 +1,17 @@
 // The commands behind keys and buttons: page steps, the first/last toggle and the key tables' dispatch.
 #include "Browser.h"
 
-void Browser::keyPressed(VirtualKey key, bool ctrl) {
-    run(KeyMap::forKey(key));
-    m_grid.navigate(key, ctrl);
+bool Browser::keyPressed(VirtualKey key, bool ctrl) {
+    const KeyMap::Binding binding = KeyMap::forKey(key);
+    run(binding);
+    const bool navigated = m_grid.navigate(key, ctrl);
+    return binding.command != KeyMap::Command::None || navigated;
 }
 
-void Browser::characterTyped(QChar character) {
-    run(KeyMap::forCharacter(character));
+bool Browser::characterTyped(QChar character) {
+    const KeyMap::Binding binding = KeyMap::forCharacter(character);
+    run(binding);
+    return binding.command != KeyMap::Command::None;
 }
 
 bool Browser::selectedRowHoldsAnEntry() const {
@@ -46,6 +50,12 @@ void Browser::run(KeyMap::Binding binding) {
         break;
     case Command::PreviousSlot:
         stepSlot(-1);
+        break;
+    case Command::GoUp:
+        goUpUnlessAtRoot();
+        break;
+    case Command::ToggleLog:
+        m_log.toggleVisible();
         break;
     case Command::None:
         break;

@@ -83,6 +83,12 @@ void Browser::goUp() {
     if (!parent.isEmpty()) enterFolder(parent);
 }
 
+// The root lists no "..", so there is nothing to go up to; entering it again would only lose the selection.
+// A folder that could not be listed still has its parent, which is the way out of it.
+void Browser::goUpUnlessAtRoot() {
+    if (PathRules::parentFolder(m_state.currentFolder) != m_state.currentFolder) goUp();
+}
+
 void Browser::enterFolder(const QString& path) {
     MainState& s = m_state;
     s.currentFolder = path;

@@ -39,7 +39,7 @@ void EntryGrid::setTopRow(int topRow) {
     emit topRowChanged(topRow);
 }
 
-void EntryGrid::navigate(VirtualKey key, bool ctrl) {
+bool EntryGrid::navigate(VirtualKey key, bool ctrl) {
     switch (key) {
     case VirtualKey::Up:
         if (ctrl)
@@ -82,6 +82,7 @@ void EntryGrid::navigate(VirtualKey key, bool ctrl) {
         selectRow(kRows - 1);
         break;
     default:
-        break;
+        return false;
     }
+    return true;
 }

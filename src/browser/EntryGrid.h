@@ -36,8 +36,8 @@ class EntryGrid : public QObject {
     // Scrolls so that the row is shown first, clamped so that the view is always full.
     void setTopRow(int topRow);
 
-    // The list's own navigation for a key that no command consumed.
-    void navigate(VirtualKey key, bool ctrl);
+    // The list's own navigation for a key that no command consumed; false for a key it does not know.
+    bool navigate(VirtualKey key, bool ctrl);
 
   signals:
     void rowsChanged(int first, int last);

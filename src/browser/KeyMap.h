@@ -20,6 +20,8 @@ enum class Command {
     PageForwardKey,
     NextSlot,
     PreviousSlot,
+    GoUp,      // up to the parent folder, as Enter on ".." does; not where the folder has no parent
+    ToggleLog, // the log button
 };
 
 struct Binding {

@@ -133,9 +133,11 @@ void DeleteConfirmationDialog::reject() {
     m_state.closeRequested();
 }
 
+// Reached by the keys the focused button had no use for.
 void DeleteConfirmationDialog::keyPressEvent(QKeyEvent* event) {
-    if (!m_state.keyPressed(dialogKeyOf(event->key()), event->modifiers() & Qt::ShiftModifier))
-        event->ignore();
+    if (m_state.keyPressed(dialogKeyOf(event->key()), event->modifiers() & Qt::ShiftModifier)) return;
+    if (m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
+    event->ignore();
 }
 
 bool DeleteConfirmationDialog::focusNextPrevChild(bool next) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class KeyEcho;
 class QLabel;
 class QPushButton;
 class PictureButton;
@@ -21,6 +22,8 @@ class DeleteConfirmationDialog : public QDialog {
     bool confirm(const QString& folder, const QString& name);
 
     DeleteConfirmation& state() { return m_state; }
+    // Where a key without a command here is named; none by default.
+    void setKeyEcho(KeyEcho* echo) { m_keyEcho = echo; }
 
     // The controls, for the tests that look at them.
     QLabel* folderPanel = nullptr;
@@ -51,4 +54,5 @@ class DeleteConfirmationDialog : public QDialog {
     void keepFixedSize();
 
     DeleteConfirmation m_state;
+    KeyEcho* m_keyEcho = nullptr;
 };

@@ -242,6 +242,13 @@ bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Reached by the keys that neither the path being typed nor the list had a use for: the dialog's own Enter
+// and Esc, and the keys without a command here.
+void FolderEditDialog::keyPressEvent(QKeyEvent* event) {
+    QDialog::keyPressEvent(event);
+    if (!event->isAccepted() && m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
+}
+
 void FolderEditDialog::done(int result) {
     // A cell being edited is left when the dialog closes, however it closes.
     leaveCell();

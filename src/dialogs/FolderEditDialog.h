@@ -9,6 +9,7 @@
 #include <array>
 
 class FolderEditState;
+class KeyEcho;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -40,6 +41,8 @@ class FolderEditDialog : public QDialog {
 
     // The editor that lies over the selected row's value: it is where typing goes.
     QLineEdit* valueEditor() const { return m_editor; }
+    // Where a key without a command here is named; none by default.
+    void setKeyEcho(KeyEcho* echo) { m_keyEcho = echo; }
 
   public slots:
     void done(int result) override;
@@ -47,6 +50,7 @@ class FolderEditDialog : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -70,4 +74,5 @@ class FolderEditDialog : public QDialog {
     FolderEditState* m_state = nullptr;
     QList<QMetaObject::Connection> m_stateConnections;
     QLineEdit* m_editor = nullptr;
+    KeyEcho* m_keyEcho = nullptr;
 };

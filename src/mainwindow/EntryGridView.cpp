@@ -69,11 +69,13 @@ void EntryGridView::paintEvent(QPaintEvent* event) {
 }
 
 // One key stroke is a key code and, for most keys, a character as well; the character counts whatever
-// modifiers produced it, so "#" and "(" work with Shift on every layout.
+// modifiers produced it, so "#" and "(" work with Shift on every layout. A key with neither command goes on
+// to the window, which names it in the log.
 void EntryGridView::keyPressEvent(QKeyEvent* event) {
-    m_browser.keyPressed(virtualKeyOf(event->key()), event->modifiers() & Qt::ControlModifier);
-    if (!event->text().isEmpty()) m_browser.characterTyped(event->text().at(0));
-    event->accept();
+    const bool keyAnswered =
+        m_browser.keyPressed(virtualKeyOf(event->key()), event->modifiers() & Qt::ControlModifier);
+    const bool characterAnswered = !event->text().isEmpty() && m_browser.characterTyped(event->text().at(0));
+    event->setAccepted(keyAnswered || characterAnswered);
 }
 
 void EntryGridView::mousePressEvent(QMouseEvent* event) {

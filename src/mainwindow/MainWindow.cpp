@@ -3,6 +3,7 @@
 #include "DroppedItem.h"
 #include "EntryGridView.h"
 #include "Fonts.h"
+#include "KeyTranslation.h"
 #include "PictureButton.h"
 #include "Pictures.h"
 
@@ -25,7 +26,7 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 } // namespace
 
 MainWindow::MainWindow(Browser& browser, StartupEnvironment environment, QWidget* parent)
-    : QWidget(parent), m_browser(browser), m_dialogs(this) {
+    : QWidget(parent), m_browser(browser), m_dialogs(this, &browser.keyEcho()) {
     m_browser.setDialogHost(&m_dialogs);
     m_browser.setWindowPosition([this] { return pos(); });
     setAcceptDrops(true);
@@ -159,6 +160,11 @@ void MainWindow::showIndicator(IndicatorKind kind) {
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) emit activeChanged(isActiveWindow());
+}
+
+// A key that the list, or the log view when it holds the focus, had no use for.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    echoKeyWithoutCommand(m_browser.keyEcho(), *event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -3,16 +3,22 @@
 #include "dialogs/DeleteConfirmationDialog.h"
 #include "dialogs/FolderEditDialog.h"
 
-WindowDialogHost::WindowDialogHost(QWidget* window) : m_window(window) {}
+WindowDialogHost::WindowDialogHost(QWidget* window, KeyEcho* echo) : m_window(window), m_echo(echo) {}
 
 // Most runs show no dialog; making both with the window delayed its first frame for nothing.
 DeleteConfirmationDialog& WindowDialogHost::deleteDialog() {
-    if (!m_deleteDialog) m_deleteDialog = new DeleteConfirmationDialog(m_window);
+    if (!m_deleteDialog) {
+        m_deleteDialog = new DeleteConfirmationDialog(m_window);
+        m_deleteDialog->setKeyEcho(m_echo);
+    }
     return *m_deleteDialog;
 }
 
 FolderEditDialog& WindowDialogHost::folderEditDialog() {
-    if (!m_folderEditDialog) m_folderEditDialog = new FolderEditDialog(m_window);
+    if (!m_folderEditDialog) {
+        m_folderEditDialog = new FolderEditDialog(m_window);
+        m_folderEditDialog->setKeyEcho(m_echo);
+    }
     return *m_folderEditDialog;
 }
 

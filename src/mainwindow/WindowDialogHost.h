@@ -2,6 +2,7 @@
 
 #include "browser/DialogHost.h"
 
+class KeyEcho;
 class QWidget;
 class FolderEditDialog;
 class DeleteConfirmationDialog;
@@ -10,7 +11,8 @@ class DeleteConfirmationDialog;
 // once, the first time it is needed, with the window as its parent, and lives as long as the window does.
 class WindowDialogHost : public DialogHost {
   public:
-    explicit WindowDialogHost(QWidget* window);
+    // Keys without a command in a dialog are named through echo, when there is one.
+    explicit WindowDialogHost(QWidget* window, KeyEcho* echo = nullptr);
 
     bool confirmDelete(const QString& folder, const QString& name) override;
     bool runFolderEdit(FolderEditState& state) override;
@@ -20,6 +22,7 @@ class WindowDialogHost : public DialogHost {
 
   private:
     QWidget* m_window;
+    KeyEcho* m_echo;
     DeleteConfirmationDialog* m_deleteDialog = nullptr;
     FolderEditDialog* m_folderEditDialog = nullptr;
 };

@@ -19,3 +19,19 @@ void runScriptedModal(QDialog& dialog, const std::function<void()>& show,
     });
     show();
 }
+
+ModalScript::ModalScript(std::function<void(QWidget* modal)> script) : m_script(std::move(script)) {
+    QObject::connect(&m_watch, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isActiveWindow()) return;
+        m_watch.stop();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog)
+            QTimer::singleShot(10000, dialog, [dialog] {
+                if (dialog->isVisible()) dialog->done(-1);
+            });
+        m_script(modal);
+        m_ran = true;
+    });
+    m_watch.start(10);
+}

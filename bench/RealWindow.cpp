@@ -16,8 +16,9 @@ std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QBy
     if (!ini.open(QIODevice::WriteOnly) || ini.write(settings) != settings.size()) return nullptr;
     ini.close();
     StartupEnvironment environment;
-    environment.screen = QGuiApplication::primaryScreen()->geometry().size();
+    environment.screen = QGuiApplication::primaryScreen()->geometry();
     environment.exePath = home.filePath(QStringLiteral("selvora"));
+    environment.settingsPath = ini.fileName();
     environment.defaultFolders = UserFolders::defaultSlots();
     return std::make_unique<RealWindow>(environment);
 }

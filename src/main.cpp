@@ -3,13 +3,18 @@
 #include "browser/DesktopMediaKeys.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PadDelivery.h"
+#include "platform/CommandLine.h"
+#include "platform/DesktopEntry.h"
 #include "platform/ExecutablePath.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinuxSystem.h"
 #include "platform/SdlGameControllers.h"
 #include "platform/SessionBusMediaKeys.h"
+#include "platform/SessionPlatform.h"
+#include "platform/SettingsLocation.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UserFolders.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,16 +38,25 @@ int finish(Browser& browser, int code) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before the application object exists, which would need a display.
+    if (const int code = CommandLine::answer(argc, argv); code >= 0) return code;
+    SessionPlatform::preferX11OnWayland();
+
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(desktopEntryName());
     const InstanceLock lock;
 
     StartupEnvironment environment;
-    environment.screen = QGuiApplication::primaryScreen()->geometry().size();
+    environment.screen = QGuiApplication::primaryScreen()->geometry();
+    environment.frame = WindowFrame::aroundFixedWindow(MainWindow::kClientSize);
     environment.exePath = executablePath();
+    const SettingsLocation settings = SettingsLocation::forProgram(environment.exePath);
+    environment.settingsPath = settings.path;
     environment.defaultFolders = UserFolders::defaultSlots();
     environment.anotherCopyRunning = lock.anotherCopyRunning();
 
     LinuxSystem system;
+    system.settingsFile.allowCreatingFolder(settings.creatableFolder);
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
     MainWindow window(browser, environment);
     if (window.mustEnd())

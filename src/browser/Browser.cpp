@@ -1,6 +1,5 @@
 #include "Browser.h"
 
-#include "PathRules.h"
 #include "ScanRules.h"
 #include "TextRules.h"
 
@@ -40,7 +39,7 @@ bool Browser::start(const StartupEnvironment& environment) {
     for (int r = 0; r < EntryGrid::kRows; ++r)
         m_grid.setCell(0, r, QStringLiteral("  ") + number(r + 1));
     s.exePath = environment.exePath;
-    s.iniPath = PathRules::withExtension(s.exePath, QStringLiteral(".ini"));
+    s.iniPath = environment.settingsPath;
     if (!mustEnd) m_settings.removeUnfinishedSaves(s);
     const QSize window = environment.clientSize + environment.frame;
     s.startPosX = -1;
@@ -48,14 +47,16 @@ bool Browser::start(const StartupEnvironment& environment) {
 
     if (!m_settings.load(s, m_log)) s.currentFolder = defaults.at(0);
 
+    // The primary display need not start at the desktop's origin: a TV to the right of a monitor, say.
+    const QRect& screen = environment.screen;
     if (s.startPosX < 0) {
-        const int d = environment.screen.width() - window.width();
-        s.startPosX = d < 11 ? 1 : d - 10;
+        const int d = screen.width() - window.width();
+        s.startPosX = screen.left() + (d < 11 ? 1 : d - 10);
         s.startPosXLog += QStringLiteral(" -> ") + number(s.startPosX);
     }
     if (s.startPosY < 0) {
-        const int d = environment.screen.height() - window.height();
-        s.startPosY = d < 2 ? 1 : d / 2;
+        const int d = screen.height() - window.height();
+        s.startPosY = screen.top() + (d < 2 ? 1 : d / 2);
         s.startPosYLog += QStringLiteral(" -> ") + number(s.startPosY);
     }
     m_log.append(QStringLiteral("PC: Screen w=") + number(environment.screen.width()) +

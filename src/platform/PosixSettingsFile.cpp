@@ -49,7 +49,66 @@ void syncFolder(const QByteArray& folder) {
     ::close(fd);
 }
 
+// The entry at the end of a chain of symbolic links, which need not exist yet: a link stays a link, and what
+// it leads to is what a save replaces. Empty for a chain that does not end (a loop) or cannot be read.
+std::optional<QByteArray> endOfLinks(QByteArray path) {
+    constexpr int kMaxLinks = 40; // the kernel's own limit for one lookup
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        QByteArray link(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), link.data(), size_t(link.size()));
+        // A link that grew between the two calls would come back cut.
+        if (length <= 0 || length >= link.size()) return std::nullopt;
+        link.truncate(length);
+        path = link.startsWith('/') ? link : splitAtFolder(path).first + '/' + link;
+    }
+    return std::nullopt;
+}
+
+// Makes the folder and any missing folders above it, private to the user as configuration folders are.
+bool makeFolders(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.constData(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (errno != ENOENT) return false;
+    const QByteArray parent = splitAtFolder(folder).first;
+    if (parent != folder && !makeFolders(parent)) return false;
+    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+// The folder refuses new entries, so no temporary file can stand beside the target: its own bytes are
+// overwritten instead. One write from the start of the file puts the whole text in place; a text shorter than
+// the old one is padded with blanks to the old length, so that no truncation (a second step, between whose
+// halves a crash would leave the old file's tail behind the new text) is ever needed. The padding is one line
+// of blanks at the end, which the next save drops again before it pads anew.
+bool overwriteInPlace(const QByteArray& target, QByteArray bytes) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
+    if (ok) {
+        while (!bytes.isEmpty() && (bytes.endsWith(' ') || bytes.endsWith('\n') || bytes.endsWith('\t')))
+            bytes.chop(1);
+        if (!bytes.isEmpty()) bytes.append('\n');
+        const qsizetype shortBy = qsizetype(st.st_size) - bytes.size();
+        if (shortBy > 0) bytes.append(QByteArray(shortBy - 1, ' ') + '\n');
+        qsizetype done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t written = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+            if (written < 0 && errno == EINTR) continue;
+            ok = written > 0;
+            if (ok) done += written;
+        }
+        ok = ok && ::fsync(fd) == 0;
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 } // namespace
+
+void PosixSettingsFile::allowCreatingFolder(const QString& folder) {
+    m_creatableFolder = QFile::encodeName(folder);
+}
 
 std::optional<qint64> PosixSettingsFile::sizeOf(const QString& path) {
     struct stat st {};
@@ -88,8 +147,10 @@ SettingsFile::ReadResult PosixSettingsFile::read(const QString& path, QByteArray
 }
 
 bool PosixSettingsFile::replace(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = QFile::encodeName(path);
-    if (target.isEmpty()) return false;
+    if (path.isEmpty()) return false;
+    const std::optional<QByteArray> resolved = endOfLinks(QFile::encodeName(path));
+    if (!resolved) return false;
+    const QByteArray& target = *resolved;
 
     bool keepMode = false;
     mode_t mode = 0;
@@ -105,6 +166,8 @@ bool PosixSettingsFile::replace(const QString& path, const QByteArray& bytes) {
     }
 
     const auto [folder, targetName] = splitAtFolder(target);
+    if (!keepMode && !m_creatableFolder.isEmpty() && folder == m_creatableFolder && !makeFolders(folder))
+        return false;
     const QByteArray tempPrefix = target.chopped(targetName.size()) + tempNamePrefix(targetName);
 
     // The temporary file starts private when it will take an existing file's mode, so that a restrictive
@@ -115,6 +178,7 @@ bool PosixSettingsFile::replace(const QString& path, const QByteArray& bytes) {
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = tempPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && keepMode) return overwriteInPlace(target, bytes);
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
@@ -131,8 +195,11 @@ bool PosixSettingsFile::replace(const QString& path, const QByteArray& bytes) {
 }
 
 void PosixSettingsFile::removeLeftovers(const QString& path) {
-    const QByteArray target = QFile::encodeName(path);
-    if (target.isEmpty()) return;
+    if (path.isEmpty()) return;
+    // A save through a link works in the folder of what the link leads to, and leaves its leftovers there.
+    const std::optional<QByteArray> resolved = endOfLinks(QFile::encodeName(path));
+    if (!resolved) return;
+    const QByteArray& target = *resolved;
     const auto [folder, targetName] = splitAtFolder(target);
     const QByteArray prefix = tempNamePrefix(targetName);
 

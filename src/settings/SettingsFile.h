@@ -22,7 +22,8 @@ class SettingsFile {
 
     // Puts bytes at path in one step, so that no reader ever sees a half-written file: on failure the old
     // file is untouched and nothing is left beside it. A file whose owner write bit is clear is refused,
-    // even for root: that is the user's way of saying "do not touch".
+    // even for root: that is the user's way of saying "do not touch". Where the file's folder takes no new
+    // entries the file may be overwritten in place instead, with the same text and trailing blank padding.
     virtual bool replace(const QString& path, const QByteArray& bytes) = 0;
 
     // Removes what replacements of path left behind when their process died half-way. Only for a caller that

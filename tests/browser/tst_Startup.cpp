@@ -14,43 +14,54 @@ class TestStartup : public QObject {
     Q_OBJECT
   private slots:
     void positionAndReport_data() {
-        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("screen");
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<QStringList>("report");
         const QStringList full1080 = {"PC: Screen w=1920 h=1080", "PC: My size w=1776 h=840"};
         QTest::newRow("1920x1080, no settings file")
-            << QSize(1920, 1080) << QSize(0, 0) << QByteArray() << QPoint(134, 120)
+            << QRect(0, 0, 1920, 1080) << QSize(0, 0) << QByteArray() << QPoint(134, 120)
             << (full1080 + QStringList{" -> 134", " -> 120"});
         QTest::newRow("1920x1080 with a frame")
-            << QSize(1920, 1080) << QSize(8, 37) << QByteArray() << QPoint(126, 101)
+            << QRect(0, 0, 1920, 1080) << QSize(8, 37) << QByteArray() << QPoint(126, 101)
             << QStringList{"PC: Screen w=1920 h=1080", "PC: My size w=1784 h=877", " -> 126", " -> 101"};
         QTest::newRow("1280x720: smaller than the window")
-            << QSize(1280, 720) << QSize(0, 0) << QByteArray() << QPoint(1, 1)
+            << QRect(0, 0, 1280, 720) << QSize(0, 0) << QByteArray() << QPoint(1, 1)
             << QStringList{"PC: Screen w=1280 h=720", "PC: My size w=1776 h=840", " -> 1", " -> 1"};
-        QTest::newRow("keys absent") << QSize(1920, 1080) << QSize(0, 0)
+        // A TV set as the primary output to the right of a monitor, or above it: the window opens on the TV,
+        // 10 pixels from its right edge and centred on it.
+        QTest::newRow("primary screen right of another")
+            << QRect(1280, 0, 1920, 1080) << QSize(0, 0) << QByteArray() << QPoint(1280 + 134, 120)
+            << QStringList{"PC: Screen w=1920 h=1080", "PC: My size w=1776 h=840", " -> 1414", " -> 120"};
+        QTest::newRow("primary screen offset both ways, with a frame")
+            << QRect(2560, 400, 1920, 1080) << QSize(2, 25) << QByteArray() << QPoint(2560 + 132, 400 + 107)
+            << QStringList{"PC: Screen w=1920 h=1080", "PC: My size w=1778 h=865", " -> 2692", " -> 507"};
+        QTest::newRow("smaller primary screen away from the origin")
+            << QRect(-1280, -720, 1280, 720) << QSize(0, 0) << QByteArray() << QPoint(-1279, -719)
+            << QStringList{"PC: Screen w=1280 h=720", "PC: My size w=1776 h=840", " -> -1279", " -> -719"};
+        QTest::newRow("keys absent") << QRect(0, 0, 1920, 1080) << QSize(0, 0)
                                      << QByteArray("[Log]\ncur_file_no=1\n") << QPoint(134, 120)
                                      << (full1080 + QStringList{"Ini: start_pos_x = no data -> 134",
                                                                 "Ini: start_pos_y = no data -> 120"});
         QTest::newRow("negative saved position is computed")
-            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=-20\nstart_pos_y=-1\n")
-            << QPoint(134, 120)
+            << QRect(0, 0, 1920, 1080) << QSize(0, 0)
+            << QByteArray("[Log]\nstart_pos_x=-20\nstart_pos_y=-1\n") << QPoint(134, 120)
             << (full1080 + QStringList{"Ini: start_pos_x = -20 -> 134", "Ini: start_pos_y = -1 -> 120"});
         QTest::newRow("zero is a position")
-            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=0\nstart_pos_y=0\n")
+            << QRect(0, 0, 1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=0\nstart_pos_y=0\n")
             << QPoint(0, 0) << (full1080 + QStringList{"Ini: start_pos_x = 0", "Ini: start_pos_y = 0"});
         QTest::newRow("huge saved position is computed")
-            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=10001\nstart_pos_y=5001\n")
-            << QPoint(134, 120)
+            << QRect(0, 0, 1920, 1080) << QSize(0, 0)
+            << QByteArray("[Log]\nstart_pos_x=10001\nstart_pos_y=5001\n") << QPoint(134, 120)
             << (full1080 + QStringList{"Ini: start_pos_x = 10001 -> 134", "Ini: start_pos_y = 5001 -> 120"});
         QTest::newRow("largest saved position is used")
-            << QSize(1920, 1080) << QSize(0, 0) << QByteArray("[Log]\nstart_pos_x=10000\nstart_pos_y=5000\n")
-            << QPoint(10000, 5000)
+            << QRect(0, 0, 1920, 1080) << QSize(0, 0)
+            << QByteArray("[Log]\nstart_pos_x=10000\nstart_pos_y=5000\n") << QPoint(10000, 5000)
             << (full1080 + QStringList{"Ini: start_pos_x = 10000", "Ini: start_pos_y = 5000"});
     }
     void positionAndReport() {
-        QFETCH(QSize, screen);
+        QFETCH(QRect, screen);
         QFETCH(QSize, frame);
         QFETCH(QByteArray, ini);
         QFETCH(QPoint, position);

@@ -2,6 +2,7 @@
 // the settings file is then either the one it found or the one it meant to write, what a cut-short save left
 // beside it is cleared away at the next start, and that start is a first copy again.
 
+#include "OrdinaryUser.h"
 #include "ProgramUnderTest.h"
 #include "StartSettings.h"
 #include "TempTree.h"
@@ -41,19 +42,26 @@ constexpr std::chrono::microseconds kReplacePoll(100);
 // A second copy ends by itself right after its start-up; a few seconds is generous.
 constexpr int kSecondCopyTimeoutMs = 10000;
 
-QString slotName(int slot) {
-    return QStringLiteral("slot%1").arg(slot);
+// How the program's save puts the file in place: replacing it by a new file beside it, or, where the
+// program's folder takes no new entries, overwriting the file's own bytes.
+enum class Save { Replace, InPlace };
+
+// In place, slot 2's folder has the longer name, so that the save that switches to slot 3 writes a shorter
+// text than it found and the padding that spares a truncation is part of every trial.
+QString slotName(int slot, Save save = Save::Replace) {
+    return save == Save::InPlace && slot == 2 ? QStringLiteral("slot2-with-a-longer-name")
+                                              : QStringLiteral("slot%1").arg(slot);
 }
 
 // Slots 2 and 3 with a few entries each; the settings file has slot 2 current and lines written by hand that
 // the program keeps but never writes itself, so that the file it found and the one it writes differ in bytes.
 class Fixture {
   public:
-    Fixture() {
+    explicit Fixture(Save save = Save::Replace) : save(save) {
         for (const int slot : {2, 3}) {
-            tree.folder(slotName(slot).toUtf8());
+            tree.folder(slotName(slot, save).toUtf8());
             for (const char* name : {"/a.mp4", "/b.mp4", "/c.mp4"})
-                tree.file(slotName(slot).toUtf8() + name);
+                tree.file(slotName(slot, save).toUtf8() + name);
         }
         oldIni = StartSettings(2, 3)
                      .folder(slotFolder(2))
@@ -76,11 +84,30 @@ class Fixture {
         });
     }
 
-    QString slotFolder(int slot) const { return tree.filePath(slotName(slot)); }
+    // The program's folder must give up its entries again when the test is over.
+    ~Fixture() {
+        QFile::setPermissions(program.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString slotFolder(int slot) const { return tree.filePath(slotName(slot, save)); }
     QString iniValue(const QString& section, const QString& key) const {
         return program.ini().value(section, key, kAbsent);
     }
 
+    // The program's folder no longer takes new entries; the settings file in it stays writable. The file to
+    // start from is then one the program wrote itself, with all its keys, so that a save changes values only.
+    void lockProgramFolder(const XvfbSession& screen) {
+        QVERIFY(QFile::setPermissions(program.folder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                            QFile::ReadGroup | QFile::ExeGroup |
+                                                            QFile::ReadOther | QFile::ExeOther));
+        auto run = program.start(screen);
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+        oldIni = program.iniBytes();
+        QVERIFY2(oldIni.contains("folder10_no="), oldIni.constData());
+    }
+
+    Save save;
     TempTree tree;
     ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
     QByteArray oldIni;
@@ -104,8 +131,8 @@ ino_t inodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Milliseconds from SIGTERM to the settings file's replacement (its rename gives it another inode) and to
-// the end of the process.
+// Milliseconds from SIGTERM to the settings file's replacement (its rename gives it another inode; a save in
+// place changes its bytes) and to the end of the process.
 struct ShutdownTiming {
     double replacedMs = 0;
     double exitedMs = 0;
@@ -118,7 +145,7 @@ void timeShutdown(Fixture& fixture, RunningProgram& run, ShutdownTiming* timing)
     clock.start();
     QVERIFY2(run.sendSignal(SIGTERM), run.diagnostics().constData());
     QDeadlineTimer deadline(RunningProgram::kExitTimeoutMs);
-    while (inodeOf(iniPath) == found) {
+    while (inodeOf(iniPath) == found && fixture.program.iniBytes() == fixture.oldIni) {
         QVERIFY2(!deadline.hasExpired(), "the settings file was not replaced after SIGTERM");
         std::this_thread::sleep_for(kReplacePoll);
     }
@@ -216,6 +243,7 @@ QByteArray trialText(int trial, double delayMs) {
 } // namespace
 
 Q_DECLARE_METATYPE(Planted)
+Q_DECLARE_METATYPE(Save)
 
 class TestRealProgramCrashes : public QObject {
     Q_OBJECT
@@ -231,8 +259,17 @@ class TestRealProgramCrashes : public QObject {
     // SIGTERM starts the shut-down that saves, SIGKILL cuts it off after a delay that walks over the whole
     // shut-down. Whenever the kill lands, the file is byte for byte the old one or the one an undisturbed run
     // writes: never empty, never a mix.
+    void killDuringTheSave_data() {
+        QTest::addColumn<Save>("save");
+        QTest::newRow("replaced beside the program") << Save::Replace;
+        QTest::newRow("in place, the program's folder not writable") << Save::InPlace;
+    }
     void killDuringTheSave() {
-        Fixture fixture;
+        QFETCH(Save, save);
+        if (save == Save::InPlace && !continuesAsOrdinaryUser()) return;
+        Fixture fixture(save);
+        if (QTest::currentTestFailed()) return;
+        if (save == Save::InPlace) fixture.lockProgramFolder(*m_screen);
         if (QTest::currentTestFailed()) return;
 
         QList<ShutdownTiming> reference;
@@ -249,6 +286,8 @@ class TestRealProgramCrashes : public QObject {
             QCOMPARE(fixture.program.iniBytes(), newIni);
         }
         QVERIFY(newIni != fixture.oldIni);
+        // The shorter text was padded to the old length rather than cut off by a second step.
+        if (save == Save::InPlace) QCOMPARE(newIni.size(), fixture.oldIni.size());
         QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_folder_no")), QStringLiteral("3"));
         QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_folder")), fixture.slotFolder(3));
         QVERIFY(newIni.contains("layout = living room\n"));

@@ -247,6 +247,8 @@ class TestRealProgramMediaKeys : public QObject {
             {kRootInterface, QStringLiteral("CanRaise"), false},
             {kRootInterface, QStringLiteral("HasTrackList"), false},
             {kRootInterface, QStringLiteral("Identity"), QStringLiteral("Selvora")},
+            // The installed desktop entry, selvora.desktop, whose name and icon the desktop shows for it.
+            {kRootInterface, QStringLiteral("DesktopEntry"), QStringLiteral("selvora")},
             {kRootInterface, QStringLiteral("SupportedUriSchemes"), QStringList()},
             {kRootInterface, QStringLiteral("SupportedMimeTypes"), QStringList()},
             {kPlayerInterface, QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")},

@@ -1,3 +1,4 @@
+#include "OrdinaryUser.h"
 #include "TempTree.h"
 #include "platform/PosixSettingsFile.h"
 #include "settings/IniFile.h"
@@ -18,6 +19,16 @@ mode_t modeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return mode_t(-1);
     return st.st_mode & 07777;
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool isLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 mode_t currentUmask() {
@@ -43,6 +54,12 @@ class TestPosixSettingsFile : public QObject {
     void saveRefused_data();
     void saveRefused();
     void saveFailingMidwayLeavesOldFile();
+    void saveThroughLinks_data();
+    void saveThroughLinks();
+    void leftoversOfASaveThroughALink();
+    void saveInPlace_data();
+    void saveInPlace();
+    void saveCreatesTheAllowedFolder();
 };
 
 void TestPosixSettingsFile::load_data() {
@@ -194,6 +211,142 @@ void TestPosixSettingsFile::saveFailingMidwayLeavesOldFile() {
     QVERIFY(!saved);
     QCOMPARE(tree.content("s.ini"), original);
     QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
+}
+
+// A settings file that is a link stays a link: what it leads to is replaced, in that file's own folder, and
+// the link's folder gets nothing beside the link.
+void TestPosixSettingsFile::saveThroughLinks_data() {
+    QTest::addColumn<QByteArrayList>("links"); // "name>target" pairs made in order, in the tree
+    QTest::addColumn<QByteArray>("target");    // where the text must land; empty when the save is refused
+
+    QTest::newRow("absolute link") << QByteArrayList{"app/s.ini>@/data/real.ini"}
+                                   << QByteArray("data/real.ini");
+    QTest::newRow("relative link") << QByteArrayList{"app/s.ini>../data/real.ini"}
+                                   << QByteArray("data/real.ini");
+    QTest::newRow("link to a link") << QByteArrayList{"data/middle.ini>real.ini",
+                                                      "app/s.ini>../data/middle.ini"}
+                                    << QByteArray("data/real.ini");
+    QTest::newRow("link to nothing yet")
+        << QByteArrayList{"app/s.ini>../data/new.ini"} << QByteArray("data/new.ini");
+    QTest::newRow("links in a loop") << QByteArrayList{"app/s.ini>t.ini", "app/t.ini>s.ini"} << QByteArray();
+}
+
+void TestPosixSettingsFile::saveThroughLinks() {
+    QFETCH(QByteArrayList, links);
+    QFETCH(QByteArray, target);
+    TempTree tree;
+    tree.folder("app");
+    tree.folder("data");
+    tree.file("data/real.ini", "; mine\n[Log]\nk=1\n", 0640);
+    for (const QByteArray& link : links) {
+        const qsizetype arrow = link.indexOf('>');
+        QByteArray to = link.mid(arrow + 1);
+        if (to.startsWith('@')) to = tree.pathBytes() + to.mid(1);
+        tree.symlink(link.left(arrow), to);
+    }
+    const QByteArrayList appBefore = tree.entries("app");
+    const QByteArray text("; mine\n[Log]\nk=2\n");
+
+    QCOMPARE(PosixSettingsFile().replace(tree.filePath("app/s.ini"), text), !target.isEmpty());
+    QVERIFY(isLink(tree.filePath("app/s.ini")));
+    QCOMPARE(tree.entries("app"), appBefore);
+    if (target.isEmpty()) return;
+    QCOMPARE(tree.content(target), text);
+    QCOMPARE(tree.content("app/s.ini"), text);
+    if (target == "data/real.ini") QCOMPARE(modeOf(tree.filePath("data/real.ini")), mode_t(0640));
+    // Nothing of the save is left in the target's folder either.
+    for (const QByteArray& name : tree.entries("data"))
+        QVERIFY2(!name.contains(".tmp-"), name.constData());
+}
+
+// A save through a link that was cut short left its temporary file beside the link's target; that is where
+// the next start looks for it.
+void TestPosixSettingsFile::leftoversOfASaveThroughALink() {
+    TempTree tree;
+    tree.folder("app");
+    tree.folder("data");
+    tree.file("data/real.ini", "[Log]\n");
+    tree.file("data/.real.ini.tmp-cut", "[Lo");
+    tree.symlink("app/s.ini", "../data/real.ini");
+    PosixSettingsFile().removeLeftovers(tree.filePath("app/s.ini"));
+    QCOMPARE(tree.entries("data"), QByteArrayList{"real.ini"});
+    QVERIFY(isLink(tree.filePath("app/s.ini")));
+}
+
+// A writable file in a folder that takes no new entries is overwritten in place: the same file (inode and
+// mode), the whole new text at its start, and where the text is shorter, blank padding instead of the old
+// text's tail. Run as an ordinary user, since root may add entries to any folder.
+void TestPosixSettingsFile::saveInPlace_data() {
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("expected"); // empty: refused, the old file stays
+
+    const QByteArray old("; mine\n[Log]\ncur_folder=/media/a-long-folder-name\n");
+    QTest::newRow("longer text") << old << 0644 << false << QByteArray(old + "folder1_no=1\n")
+                                 << QByteArray(old + "folder1_no=1\n");
+    const QByteArray shorter("; mine\n[Log]\ncur_folder=/m\n");
+    QTest::newRow("shorter text is padded")
+        << old << 0600 << false << shorter
+        << QByteArray(shorter + QByteArray(old.size() - shorter.size() - 1, ' ') + '\n');
+    QTest::newRow("only blanks at the end are padding")
+        << QByteArray("[Log]\nk=1\n" + QByteArray(20, ' ') + '\n') << 0644 << false
+        << QByteArray("[Log]\nk=2\n" + QByteArray(20, ' ') + '\n' + "x=1\n")
+        << QByteArray("[Log]\nk=2\n" + QByteArray(20, ' ') + '\n' + "x=1\n");
+    QTest::newRow("padding of a shorter text replaces the old padding")
+        << QByteArray("[Log]\nk=100\n" + QByteArray(20, ' ') + '\n') << 0644 << false
+        << QByteArray("[Log]\nk=1\n" + QByteArray(20, ' ') + '\n')
+        << QByteArray("[Log]\nk=1\n" + QByteArray(22, ' ') + '\n');
+    QTest::newRow("through a link into the locked folder")
+        << old << 0644 << true << QByteArray(old + "k=1\n") << QByteArray(old + "k=1\n");
+    QTest::newRow("read-only file is refused")
+        << old << 0444 << false << QByteArray("[Log]\n") << QByteArray();
+}
+
+void TestPosixSettingsFile::saveInPlace() {
+    if (!continuesAsOrdinaryUser()) return;
+    QFETCH(QByteArray, old);
+    QFETCH(int, fileMode);
+    QFETCH(bool, throughLink);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, expected);
+    TempTree tree;
+    tree.folder("locked");
+    tree.file("locked/s.ini", old, fileMode);
+    tree.folder("app");
+    if (throughLink) tree.symlink("app/link.ini", "../locked/s.ini");
+    QCOMPARE(::chmod(QFile::encodeName(tree.filePath("locked")).constData(), 0555), 0);
+    const QString file = tree.filePath("locked/s.ini");
+    const ino_t inode = inodeOf(file);
+
+    const bool saved =
+        PosixSettingsFile().replace(tree.filePath(throughLink ? "app/link.ini" : "locked/s.ini"), text);
+    QCOMPARE(saved, !expected.isEmpty());
+    QCOMPARE(tree.content("locked/s.ini"), saved ? expected : old);
+    QCOMPARE(inodeOf(file), inode);
+    QCOMPARE(modeOf(file), mode_t(fileMode));
+    QCOMPARE(tree.entries("locked"), QByteArrayList{"s.ini"});
+    if (throughLink) QVERIFY(isLink(tree.filePath("app/link.ini")));
+    // The values read back are the text's: the padding is blank.
+    if (saved)
+        QCOMPARE(IniFile(tree.content("locked/s.ini")).value("Log", "k", "-"),
+                 IniFile(text).value("Log", "k", "-"));
+}
+
+// The user's configuration folder, missing on a fresh account, is made at the first save, private to the
+// user; any other missing folder still fails the save.
+void TestPosixSettingsFile::saveCreatesTheAllowedFolder() {
+    TempTree tree;
+    const QString folder = tree.filePath("config/selvora");
+    PosixSettingsFile settings;
+    settings.allowCreatingFolder(folder);
+    QVERIFY(!settings.replace(tree.filePath("other/s.ini"), "[Log]\n"));
+    QVERIFY(settings.replace(folder + "/selvora.ini", "[Log]\nk=1\n"));
+    QCOMPARE(tree.content("config/selvora/selvora.ini"), QByteArray("[Log]\nk=1\n"));
+    QCOMPARE(modeOf(folder), mode_t(0700));
+    QCOMPARE(modeOf(tree.filePath("config")), mode_t(0700));
+    QCOMPARE(tree.entries(), QByteArrayList{"config"});
 }
 
 QTEST_GUILESS_MAIN(TestPosixSettingsFile)

@@ -4,6 +4,7 @@
 #include "browser/Browser.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <QThread>
 
@@ -26,12 +27,13 @@ template <typename Tree, typename System> class BrowserFixtureOn {
             QThread::msleep(1);
     }
 
-    StartupEnvironment environment(QSize screen = {1920, 1080}, QSize frame = {0, 0}) const {
+    StartupEnvironment environment(QRect screen = {0, 0, 1920, 1080}, QSize frame = {0, 0}) const {
         StartupEnvironment environment;
         environment.screen = screen;
         environment.clientSize = {1776, 840};
         environment.frame = frame;
         environment.exePath = tree.filePath(QStringLiteral("selvora"));
+        environment.settingsPath = tree.filePath(QStringLiteral("selvora.ini"));
         for (int slot = 1; slot <= 10; ++slot)
             environment.defaultFolders.append(slotPath(slot));
         return environment;

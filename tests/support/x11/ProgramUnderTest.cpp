@@ -28,6 +28,8 @@ const char kUserDirs[] = "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
+    // A test may have made the program's folder refuse new entries; the file in it is still written.
+    file.setDirectWriteFallback(true);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
@@ -66,10 +68,10 @@ void ProgramUnderTest::prepare(const QString& builtExe) {
         return;
     }
     QDir folder(m_dir.path());
-    const QStringList homeFolders = {QStringLiteral("home/.config"),   QStringLiteral("home/Desktop"),
-                                     QStringLiteral("home/Documents"), QStringLiteral("home/Downloads"),
-                                     QStringLiteral("home/Music"),     QStringLiteral("home/Pictures"),
-                                     QStringLiteral("home/Videos"),    QStringLiteral("runtime")};
+    const QStringList homeFolders = {
+        QStringLiteral("home/.config"),   QStringLiteral("home/Desktop"), QStringLiteral("home/Documents"),
+        QStringLiteral("home/Downloads"), QStringLiteral("home/Music"),   QStringLiteral("home/Pictures"),
+        QStringLiteral("home/Videos"),    QStringLiteral("runtime"),      QStringLiteral("logs")};
     for (const QString& name : homeFolders) {
         if (!folder.mkpath(name)) {
             m_error = QStringLiteral("cannot create %1").arg(folder.filePath(name));
@@ -136,7 +138,8 @@ QProcessEnvironment ProgramUnderTest::environment(const QString& display) const 
 
 std::unique_ptr<RunningProgram> ProgramUnderTest::start(const XvfbSession& display) {
     ++m_runs;
-    const QString log = m_dir.filePath(QStringLiteral("run-%1.log").arg(m_runs));
+    // In a folder of their own: a test may make the program's folder refuse new entries.
+    const QString log = m_dir.filePath(QStringLiteral("logs/run-%1.log").arg(m_runs));
     return std::make_unique<RunningProgram>(exePath(), environment(display.display()), homePath(),
                                             display.display(), log);
 }

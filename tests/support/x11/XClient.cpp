@@ -60,11 +60,15 @@ QSize XClient::screenSize() const {
 
 QList<XClient::WindowId> XClient::shownWindowsOf(qint64 pid) {
     QList<WindowId> found;
-    if (!m_display) return found;
+    if (m_display) collectShownWindowsOf(pid, DefaultRootWindow(m_display), kFrameDepth, found);
+    return found;
+}
+
+void XClient::collectShownWindowsOf(qint64 pid, WindowId under, int depth, QList<WindowId>& found) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return found;
+    if (!XQueryTree(m_display, under, &root, &parent, &children, &count)) return;
     const Atom pidAtom = atom("_NET_WM_PID");
     for (unsigned int i = 0; i < count; ++i) {
         if (!isShown(children[i])) continue;
@@ -72,16 +76,56 @@ QList<XClient::WindowId> XClient::shownWindowsOf(qint64 pid) {
         int format = 0;
         unsigned long items = 0, rest = 0;
         unsigned char* data = nullptr;
+        bool owned = false;
         if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
                                &items, &rest, &data) == Success &&
             data && format == 32 && items == 1) {
             // Format 32 properties come back as longs, whatever the platform's width.
-            if (qint64(*reinterpret_cast<unsigned long*>(data)) == pid) found.append(children[i]);
+            owned = qint64(*reinterpret_cast<unsigned long*>(data)) == pid;
         }
         if (data) XFree(data);
+        if (owned)
+            found.append(children[i]);
+        else if (depth > 1)
+            collectShownWindowsOf(pid, children[i], depth - 1, found);
     }
     if (children) XFree(children);
-    return found;
+}
+
+QMargins XClient::frameExtents(WindowId window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, rest = 0;
+    unsigned char* data = nullptr;
+    QMargins extents;
+    if (m_display &&
+        XGetWindowProperty(m_display, window, atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &items, &rest, &data) == Success &&
+        data && format == 32 && items == 4) {
+        const auto* values = reinterpret_cast<unsigned long*>(data);
+        extents = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+    }
+    if (data) XFree(data);
+    return extents;
+}
+
+bool XClient::windowManagerRuns() {
+    if (!m_display) return false;
+    const auto checkWindow = [this](Window on) -> Window {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, rest = 0;
+        unsigned char* data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(m_display, on, atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
+                               &format, &items, &rest, &data) == Success &&
+            data && format == 32 && items == 1)
+            found = Window(*reinterpret_cast<unsigned long*>(data));
+        if (data) XFree(data);
+        return found;
+    };
+    const Window manager = checkWindow(DefaultRootWindow(m_display));
+    return manager && checkWindow(manager) == manager;
 }
 
 bool XClient::isShown(WindowId window) {
@@ -213,9 +257,12 @@ bool XClient::click(WindowId window, const QPoint& at) {
     XTestFakeMotionEvent(m_display, screen, x, y, CurrentTime);
     XTestFakeButtonEvent(m_display, Button1, True, CurrentTime);
     XTestFakeButtonEvent(m_display, Button1, False, CurrentTime);
+    XSync(m_display, False);
+    // A window manager holds a press on a client until it has focused and raised it, and then replays it
+    // where the pointer is by then: the pointer stays until that is over.
+    QThread::msleep(kKeyGapMs);
     if (known) XTestFakeMotionEvent(m_display, screen, homeX, homeY, CurrentTime);
     XSync(m_display, False);
-    QThread::msleep(kKeyGapMs);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -25,13 +26,17 @@ class XClient {
     bool isOpen() const { return m_display != nullptr; }
     QSize screenSize() const;
 
-    // Mapped children of the root window whose _NET_WM_PID is pid. There is no window manager, so a program's
-    // top-level windows are the root's own children.
+    // Mapped top-level windows whose _NET_WM_PID is pid: children of the root window, or, where a window
+    // manager has put them into frames, children of those frames.
     QList<WindowId> shownWindowsOf(qint64 pid);
     bool isShown(WindowId window);
     QString title(WindowId window);
     // Outer rectangle in screen coordinates; null when the window is gone.
     QRect geometry(WindowId window);
+    // What the window manager drew around the window (_NET_FRAME_EXTENTS); empty margins without one.
+    QMargins frameExtents(WindowId window);
+    // A window manager that follows the desktop conventions is running on the display.
+    bool windowManagerRuns();
 
     // Gives the window the keyboard focus, as a window manager would on a click; true once the server says
     // so.
@@ -58,6 +63,9 @@ class XClient {
     QString lastError() const { return m_error; }
 
   private:
+    // A window manager's frame may hold the client a few windows down.
+    static constexpr int kFrameDepth = 3;
+    void collectShownWindowsOf(qint64 pid, WindowId under, int depth, QList<WindowId>& found);
     unsigned long atom(const char* name);
     int keycodeFor(const QString& keysymName, bool* needsShift);
     bool offersProtocol(WindowId window, const char* protocol);

@@ -1,0 +1,28 @@
+# The Debian package: `cpack` in a build folder (scripts/package.sh does the whole of it) writes
+# selvora_<version>_<arch>.deb. Its dependencies are the shared libraries the program links, as dpkg-shlibdeps
+# finds them, and what it starts or draws with at run time.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME selvora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Selvora maintainers")
+set(CPACK_PACKAGE_CONTACT "Selvora maintainers <maintainers@selvora.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "big-type file selector driven by a remote control")
+# Lines of at most 72 characters, as Debian's tools want the long description.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Selvora lists one folder in very large type for a person who sits across"
+    "the room from a TV or monitor and drives the computer with a remote"
+    "control or a keyboard, to watch videos, look at pictures or play music."
+    "The chosen file opens in the application the desktop associates with it."
+    "Ten folders are kept as slots; the digit keys switch between them and"
+    "the media keys step through them.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Files go to their applications through xdg-open; the list and the dialogs are drawn in these two fonts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-ipafont-gothic, fonts-dejavu-core")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
+include(CPack)

@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
 
     LinuxSystem system;
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
+    browser.setOpenedMarksFile(&system.openedMarksFile);
     MainWindow window(browser, environment);
     if (window.mustEnd())
         return 0; // the first copy keeps running; this one has done its start-up and saves on the way out

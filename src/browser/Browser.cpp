@@ -4,6 +4,8 @@
 #include "ScanRules.h"
 #include "TextRules.h"
 
+#include <QFile>
+
 namespace {
 
 QString number(int value) {
@@ -47,6 +49,7 @@ bool Browser::start(const StartupEnvironment& environment) {
     s.startPosY = -1;
 
     if (!m_settings.load(s, m_log)) s.currentFolder = defaults.at(0);
+    restoreOpenedMarks(!mustEnd);
 
     if (s.startPosX < 0) {
         const int d = environment.screen.width() - window.width();
@@ -87,6 +90,7 @@ void Browser::scanFolder(const QString& path) {
     MainState& s = m_state;
     s.entryNames.clear();
     s.entryNameBytes.clear();
+    s.entryOpened.clear();
     s.entryCount = 0;
     if (TextRules::trimmed(path).isEmpty()) return;
     const QString folder = path + u'/';
@@ -95,18 +99,21 @@ void Browser::scanFolder(const QString& path) {
     QList<EnumeratedEntry> taken;
     m_folders.firstTaken(
         folder, [&](const EnumeratedEntry& entry) { return ScanRules::takes(entry, lowerViewFileExt); },
-        Limits::kGridRows, taken);
+        Limits::kGridRows, taken, s.entryOrder);
     for (const EnumeratedEntry& entry : taken) {
         s.entryNames.append(entry.name);
         s.entryNameBytes.append(entry.nameBytes);
     }
     s.entryCount = int(s.entryNames.size());
+    m_listedFolder = QFile::encodeName(path);
+    markListedEntries();
 }
 
 void Browser::fillGrid() {
     const QString blank(QStringLiteral(" "));
     for (int r = 0; r < EntryGrid::kRows; ++r)
         m_grid.setCell(1, r, r < m_state.entryNames.size() ? m_state.entryNames.at(r) : blank);
+    showOpenedMarks();
 }
 
 void Browser::switchSlot(int n) {

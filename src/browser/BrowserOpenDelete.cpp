@@ -44,7 +44,9 @@ void Browser::openSelected() {
         enterFolder(pathText);
         return;
     }
-    m_log.append(cellText + u' ' + QString::number(int(m_opener.open(path))));
+    const FileOpener::Result result = m_opener.open(path);
+    m_log.append(cellText + u' ' + QString::number(int(result)));
+    noteOpened(path, result);
 }
 
 void Browser::goUp() {
@@ -71,7 +73,9 @@ void Browser::deleteSelected() {
     FileRemover::Entry entry;
     if (!isDeletable(path, &entry) || !m_dialogs) return;
     if (!m_dialogs->confirmDelete(m_state.currentFolder, m_state.selectedName)) return;
-    if (!m_remover.remove(path, entry)) m_log.append(QStringLiteral("Delet fail. : ") + m_state.selectedPath);
+    const bool gone = m_state.deleteMode == DeleteMode::Trash ? m_remover.moveToTrash(path, entry)
+                                                              : m_remover.remove(path, entry);
+    if (!gone) m_log.append(QStringLiteral("Delet fail. : ") + m_state.selectedPath);
     scanFolder(m_state.currentFolder);
     fillGrid();
     // The row now shows the entry that followed; the picture follows it too.

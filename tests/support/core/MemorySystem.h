@@ -4,6 +4,7 @@
 #include "browser/FileOpener.h"
 #include "browser/FileRemover.h"
 #include "browser/FolderEnumerator.h"
+#include "browser/OpenedMarksFile.h"
 #include "settings/SettingsFile.h"
 
 #include <QByteArrayList>
@@ -16,7 +17,10 @@ class MemoryFolderEnumerator : public FolderEnumerator {
     explicit MemoryFolderEnumerator(const MemoryFileSystem& files) : m_files(files) {}
     bool isFolder(const QString& path) override;
     bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
-                    int limit, QList<EnumeratedEntry>& taken) override;
+                    int limit, QList<EnumeratedEntry>& taken, EntryOrder order = EntryOrder::Name) override;
+
+    // The order the last listing was asked for; the listing itself keeps the order of making.
+    EntryOrder askedOrder = EntryOrder::Name;
 
   private:
     const MemoryFileSystem& m_files;
@@ -27,6 +31,27 @@ class MemoryFileRemover : public FileRemover {
     explicit MemoryFileRemover(MemoryFileSystem& files) : m_files(files) {}
     std::optional<Entry> entryOf(const QByteArray& path) override;
     bool remove(const QByteArray& path, const Entry& expected) override;
+    // Takes the file out of the tree into `trashed`, unless trashRefuses.
+    bool moveToTrash(const QByteArray& path, const Entry& expected) override;
+
+    QByteArrayList trashed;
+    bool trashRefuses = false;
+
+  private:
+    MemoryFileSystem& m_files;
+};
+
+// The marks file at kPath in the tree: a folder there is a file that cannot be read or replaced.
+class MemoryOpenedMarksFile : public OpenedMarksFile {
+  public:
+    static constexpr const char* kPath = "/selvora-test/state/selvora/opened-files";
+
+    explicit MemoryOpenedMarksFile(MemoryFileSystem& files) : m_files(files) {}
+    std::optional<QByteArray> read() override;
+    bool replace(const QByteArray& bytes) override;
+    void removeLeftovers() override { ++leftoverSweeps; }
+
+    int leftoverSweeps = 0;
 
   private:
     MemoryFileSystem& m_files;
@@ -60,10 +85,12 @@ class RecordingOpener : public FileOpener {
 };
 
 struct MemorySystem {
-    explicit MemorySystem(MemoryFileSystem& files) : folders(files), remover(files), settingsFile(files) {}
+    explicit MemorySystem(MemoryFileSystem& files)
+        : folders(files), remover(files), settingsFile(files), openedMarksFile(files) {}
 
     MemoryFolderEnumerator folders;
     RecordingOpener opener;
     MemoryFileRemover remover;
     MemorySettingsFile settingsFile;
+    MemoryOpenedMarksFile openedMarksFile;
 };

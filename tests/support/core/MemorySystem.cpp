@@ -25,9 +25,8 @@ bool MemoryFolderEnumerator::isFolder(const QString& path) {
 
 bool MemoryFolderEnumerator::firstTaken(const QString& folder,
                                         const std::function<bool(const EnumeratedEntry&)>& takes, int limit,
-                                        QList<EnumeratedEntry>& taken, EntryOrder order) {
+                                        QList<EnumeratedEntry>& taken, EntryOrder) {
     taken.clear();
-    askedOrder = order;
     const QByteArray path = MemoryFileSystem::normal(QFile::encodeName(folder));
     const std::optional<QByteArrayList> names = m_files.list(path);
     if (!names) return false;

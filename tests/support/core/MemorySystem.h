@@ -11,16 +11,14 @@
 
 // The system interfaces of the browser over one MemoryFileSystem.
 
-// Lists ".." first (the root has none), then a folder's entries in the order the test made them.
+// Lists ".." first (the root has none), then a folder's entries in the order the test made them, whatever
+// order is asked for.
 class MemoryFolderEnumerator : public FolderEnumerator {
   public:
     explicit MemoryFolderEnumerator(const MemoryFileSystem& files) : m_files(files) {}
     bool isFolder(const QString& path) override;
     bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
                     int limit, QList<EnumeratedEntry>& taken, EntryOrder order = EntryOrder::Name) override;
-
-    // The order the last listing was asked for; the listing itself keeps the order of making.
-    EntryOrder askedOrder = EntryOrder::Name;
 
   private:
     const MemoryFileSystem& m_files;

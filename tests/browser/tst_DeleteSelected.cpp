@@ -1,10 +1,9 @@
 #include "BrowserFixture.h"
+#include "ScopedEnvironment.h"
 
 #include <QFileInfo>
 #include <QTest>
 #include <QUrl>
-
-#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,9 +34,6 @@ class TrashHome {
   public:
     enum class Kind { Usable, Blocked };
     explicit TrashHome(Kind kind = Kind::Usable) {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-            m_saved.append(
-                {name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
         const QString home = m_dir.filePath(QStringLiteral("home"));
         QDir().mkpath(home);
         QString data = home + QStringLiteral("/.local/share");
@@ -46,24 +42,16 @@ class TrashHome {
             blocker.open(QIODevice::WriteOnly);
             data = blocker.fileName() + QStringLiteral("/share");
         }
-        qputenv("HOME", QFile::encodeName(home));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        m_environment.set("HOME", QFile::encodeName(home));
+        m_environment.set("XDG_DATA_HOME", QFile::encodeName(data));
         m_trash = data + QStringLiteral("/Trash");
-    }
-    ~TrashHome() {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                qputenv(name.constData(), *value);
-            else
-                qunsetenv(name.constData());
-        }
     }
     QString trash() const { return m_trash; }
 
   private:
     QTemporaryDir m_dir;
     QString m_trash;
-    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
+    ScopedEnvironment m_environment;
 };
 
 class TestDeleteSelected : public QObject {

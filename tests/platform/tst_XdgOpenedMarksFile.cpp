@@ -1,3 +1,4 @@
+#include "ScopedEnvironment.h"
 #include "TempTree.h"
 #include "platform/XdgOpenedMarksFile.h"
 
@@ -14,28 +15,6 @@ int modeOf(const QByteArray& path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
-
-// Sets environment variables for one test and puts them back afterwards.
-class Environment {
-  public:
-    void set(const char* name, const std::optional<QByteArray>& value) {
-        m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
-        apply(name, value);
-    }
-    ~Environment() {
-        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it)
-            apply(it->first.constData(), it->second);
-    }
-
-  private:
-    static void apply(const char* name, const std::optional<QByteArray>& value) {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
-};
 
 } // namespace
 
@@ -57,7 +36,7 @@ class TestXdgOpenedMarksFile : public QObject {
     void whereItLives() {
         QFETCH(std::optional<QByteArray>, stateHome);
         QFETCH(QString, expected);
-        Environment environment;
+        ScopedEnvironment environment;
         environment.set("HOME", QByteArray("/home/ann"));
         environment.set("XDG_STATE_HOME", stateHome);
         QCOMPARE(XdgOpenedMarksFile().path(), expected);

@@ -24,13 +24,6 @@ inline int digitOf(int unit) {
     return QChar::isDigit(char32_t(unit)) ? QChar::digitValue(char32_t(unit)) : -1;
 }
 
-// Where a unit ranks against a unit of the other name. Every digit ranks as its ASCII digit: a number meets
-// any other character in the same place whatever script wrote it, so the order stays one order.
-inline int rankOf(int unit) {
-    const int digit = digitOf(unit);
-    return digit >= 0 ? '0' + digit : unit;
-}
-
 // A source of upper-cased code units with one unit of look-ahead; peek() gives -1 at the end. Units is
 // anything with int next() that gives upper-cased units and then -1.
 template <typename Units> class Peekable {
@@ -75,12 +68,16 @@ template <typename A, typename B> int compareNatural(A& unitsA, B& unitsB) {
         const int ua = a.peek();
         const int ub = b.peek();
         if (ua < 0 || ub < 0) return ua < 0 ? (ub < 0 ? 0 : -1) : 1;
-        if (digitOf(ua) >= 0 && digitOf(ub) >= 0) {
+        const int da = digitOf(ua);
+        const int db = digitOf(ub);
+        if (da >= 0 && db >= 0) {
             if (const int byValue = compareNumbers(a, b)) return byValue;
             continue;
         }
-        const int ra = rankOf(ua);
-        const int rb = rankOf(ub);
+        // A digit ranks as its ASCII digit: a number meets any other character in the same place whatever
+        // script wrote it, so the order stays one order.
+        const int ra = da >= 0 ? '0' + da : ua;
+        const int rb = db >= 0 ? '0' + db : ub;
         if (ra != rb) return ra < rb ? -1 : 1;
         a.take();
         b.take();

@@ -193,6 +193,7 @@ int compareByName(const char* name, const Ranked& ranked) {
     return compareBytes(name, ranked.bytes());
 }
 
+// In natural order the numbers decide first; names equal as numbers fall back on the name order.
 int compareToRanked(const char* name, const Ranked& ranked, EntryOrder order) {
     if (order == EntryOrder::Natural) {
         BufferUnits units(name);

@@ -1,10 +1,12 @@
 // How much a folder scan costs beyond the bare reading of the folder, and whether its memory stays flat as
-// the folder grows. Usage: bench_scan [folder] [--sizes=10000,100000,1000000] [--runs=N]
+// the folder grows: in name order, in natural order, and in name order with a full list of opened files
+// looked up for the listed entries. Usage: bench_scan [folder] [--sizes=10000,100000,1000000] [--runs=N]
 // The test folders are made once under `folder` (default /tmp/selvora-bench) and reused by later runs.
 
 #include "BareFolderRead.h"
 #include "Measures.h"
 #include "browser/MainState.h"
+#include "browser/OpenedMarks.h"
 #include "browser/ScanRules.h"
 #include "browser/TextRules.h"
 #include "platform/LinuxFolderEnumerator.h"
@@ -103,12 +105,52 @@ bool ensureFolder(const std::string& base, int count, std::string& folder) {
     return true;
 }
 
-int scan(const std::string& folder) {
+// The three ways a scan is measured.
+enum class ScanKind { Name, Natural, Marked };
+
+const char* labelOf(ScanKind kind) {
+    switch (kind) {
+    case ScanKind::Name:
+        return "name";
+    case ScanKind::Natural:
+        return "natural";
+    case ScanKind::Marked:
+        return "marks";
+    }
+    return "";
+}
+
+// A list of opened files as full as the program keeps it, with this folder's first listed entries among
+// the newest, so that the look-ups after the scan find some of them.
+OpenedMarks fullMarks(const std::string& folder) {
+    OpenedMarks marks;
+    for (int i = 0; i < OpenedMarks::kKept; ++i)
+        marks.add("/media/elsewhere/episode " + QByteArray::number(i) + ".mp4");
     LinuxFolderEnumerator enumerator;
     QList<EnumeratedEntry> taken;
-    if (!enumerator.firstTaken(QFile::decodeName(QByteArray::fromStdString(folder)), takesLikeTheScan, kLimit,
-                               taken))
+    const QByteArray path = QByteArray::fromStdString(folder);
+    enumerator.firstTaken(QFile::decodeName(path), takesLikeTheScan, kLimit, taken);
+    for (qsizetype i = 0; i < taken.size(); i += 3)
+        marks.add(path + '/' + taken.at(i).nameBytes);
+    return marks;
+}
+
+// The scan as the program runs it: the enumeration, and for the marked kind the look-up of every listed
+// entry in the list of opened files.
+int scan(const std::string& folder, ScanKind kind = ScanKind::Name, const OpenedMarks* marks = nullptr) {
+    LinuxFolderEnumerator enumerator;
+    QList<EnumeratedEntry> taken;
+    const QByteArray path = QByteArray::fromStdString(folder);
+    if (!enumerator.firstTaken(QFile::decodeName(path), takesLikeTheScan, kLimit, taken,
+                               kind == ScanKind::Natural ? EntryOrder::Natural : EntryOrder::Name))
         return -1;
+    if (kind == ScanKind::Marked && marks) {
+        QByteArrayList names;
+        for (const EnumeratedEntry& entry : taken)
+            names.append(entry.nameBytes);
+        const QList<bool> opened = marks->marksOf(path, names);
+        if (opened.size() != taken.size()) return -1;
+    }
     return int(taken.size());
 }
 
@@ -119,21 +161,23 @@ template <typename F> double millisecondsOf(F&& run) {
 }
 
 // Peak resident growth of one scan, measured in a child so that no earlier scan of a large folder has grown
-// its allocator. A scan of a tiny folder first pages in the code and Qt's tables, which do not grow.
-long scanPeakGrowthKilobytes(const std::string& folder, const std::string& tinyFolder) {
+// its allocator. A scan of a tiny folder of the same kind first pages in the code and Qt's tables, which do
+// not grow.
+long scanPeakGrowthKilobytes(const std::string& folder, const std::string& tinyFolder, ScanKind kind,
+                             const OpenedMarks* marks) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return -1;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        scan(tinyFolder);
+        scan(tinyFolder, kind, marks);
         // Start the high-water mark from the present size.
         if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", clear);
             std::fclose(clear);
         }
         const long before = statusKilobytes("VmRSS");
-        scan(folder);
+        scan(folder, kind, marks);
         const long growth = statusKilobytes("VmHWM") - before;
         [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], &growth, sizeof growth);
         ::_exit(0);
@@ -183,36 +227,45 @@ int main(int argc, char** argv) {
         folders.push_back(folder);
     }
 
-    // Memory first, while this process has run no scan of its own.
-    std::vector<long> growth;
+    constexpr ScanKind kinds[] = {ScanKind::Name, ScanKind::Natural, ScanKind::Marked};
+    std::vector<OpenedMarks> marks;
     for (const std::string& folder : folders)
-        growth.push_back(scanPeakGrowthKilobytes(folder, options.base));
+        marks.push_back(fullMarks(folder));
+
+    // Memory first, in children that have run no scan of a large folder.
+    std::vector<std::vector<long>> growth(folders.size());
+    for (std::size_t f = 0; f < folders.size(); ++f)
+        for (const ScanKind kind : kinds)
+            growth[f].push_back(scanPeakGrowthKilobytes(folders[f], options.base, kind, &marks[f]));
 
     const std::unique_ptr<char[]> buffer(new char[kFloorBufferSize]);
-    std::printf("%10s %8s %10s %10s %7s %6s %14s\n", "entries", "taken", "floor ms", "scan ms", "ratio",
-                "goal", "peak growth");
+    std::printf("%10s %8s %8s %10s %10s %7s %6s %14s\n", "entries", "order", "taken", "floor ms", "scan ms",
+                "ratio", "goal", "peak growth");
     for (std::size_t f = 0; f < folders.size(); ++f) {
         const std::string& folder = folders[f];
-        // Warm the caches for both sides alike, then alternate them so that neither gains from the other.
-        long entries = 0;
-        int taken = 0;
-        for (int i = 0; i < 2; ++i) {
-            entries = bareRead(folder, buffer.get());
-            taken = scan(folder);
+        for (std::size_t k = 0; k < std::size(kinds); ++k) {
+            const ScanKind kind = kinds[k];
+            // Warm the caches for both sides alike, then alternate them so that neither gains from the other.
+            long entries = 0;
+            int taken = 0;
+            for (int i = 0; i < 2; ++i) {
+                entries = bareRead(folder, buffer.get());
+                taken = scan(folder, kind, &marks[f]);
+            }
+            std::vector<double> floorTimes;
+            std::vector<double> scanTimes;
+            for (int run = 0; run < options.runs; ++run) {
+                floorTimes.push_back(millisecondsOf([&] { bareRead(folder, buffer.get()); }));
+                scanTimes.push_back(millisecondsOf([&] { scan(folder, kind, &marks[f]); }));
+            }
+            const double floorMs = median(floorTimes);
+            const double scanMs = median(scanTimes);
+            const double ratio = scanMs / floorMs;
+            const double goal = options.sizes[f] >= 100000 ? 1.3 : 2.0;
+            std::printf("%10ld %8s %8d %10.2f %10.2f %7.3f %6s %11ld kB\n", entries, labelOf(kind), taken,
+                        floorMs, scanMs, ratio, ratio <= goal ? "met" : "MISSED", growth[f][k]);
+            std::fflush(stdout);
         }
-        std::vector<double> floorTimes;
-        std::vector<double> scanTimes;
-        for (int run = 0; run < options.runs; ++run) {
-            floorTimes.push_back(millisecondsOf([&] { bareRead(folder, buffer.get()); }));
-            scanTimes.push_back(millisecondsOf([&] { scan(folder); }));
-        }
-        const double floorMs = median(floorTimes);
-        const double scanMs = median(scanTimes);
-        const double ratio = scanMs / floorMs;
-        const double goal = options.sizes[f] >= 100000 ? 1.3 : 2.0;
-        std::printf("%10ld %8d %10.2f %10.2f %7.3f %6s %11ld kB\n", entries, taken, floorMs, scanMs, ratio,
-                    ratio <= goal ? "met" : "MISSED", growth[f]);
-        std::fflush(stdout);
     }
     return 0;
 }

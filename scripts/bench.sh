@@ -26,7 +26,8 @@ export DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 echo
-echo "== Folder scan, against a bare getdents64 loop over the same folder"
+echo "== Folder scan, against a bare getdents64 loop over the same folder: in name order, in natural order,"
+echo "   and in name order with 10,000 opened files stored and looked up for the listed entries"
 build-rel/bench_scan
 echo
 echo "== Start to the first painted frame, against a bare window of the same size plus the bare read"

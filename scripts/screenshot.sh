@@ -94,6 +94,11 @@ cur_file_no=1
 folder2=$shown_home/Videos
 EOF
 
+# Two files watched before, so that the picture shows their marks.
+mkdir -p "$home/.local/state/selvora"
+printf 'Selvora opened files 1\n%s\0%s\0' "$shown_home/Videos/Cooking with Anna - Episode 12.mp4" \
+    "$shown_home/Videos/Harbour at Dawn.jpg" >"$home/.local/state/selvora/opened-files"
+
 # A private X server on a display it picks itself; it writes the number once it accepts connections.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/Xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -106,7 +111,7 @@ display=":$(tr -d '[:space:]' <"$work/display")"
 
 # Nothing of the caller's desktop may leak in: its display, session bus, theme or scaling.
 env -u WAYLAND_DISPLAY -u XAUTHORITY -u SESSION_MANAGER -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
-    -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+    -u QT_QPA_PLATFORMTHEME -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u XDG_STATE_HOME \
     DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$shown_home" XDG_CONFIG_HOME="$shown_home/.config" \
     XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-session-bus" \
     "${private_home[@]}" "$work/selvora" </dev/null >"$work/selvora.log" 2>&1 &

@@ -58,6 +58,7 @@ int main(int argc, char* argv[]) {
     LinuxSystem system;
     system.settingsFile.allowCreatingFolder(settings.creatableFolder);
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
+    browser.setOpenedMarksFile(&system.openedMarksFile);
     MainWindow window(browser, environment);
     if (window.mustEnd())
         return finish(browser, 0); // the first copy keeps running; this one has done its start-up and saves

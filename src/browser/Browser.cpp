@@ -3,6 +3,8 @@
 #include "ScanRules.h"
 #include "TextRules.h"
 
+#include <QFile>
+
 namespace {
 
 QString number(int value) {
@@ -46,6 +48,7 @@ bool Browser::start(const StartupEnvironment& environment) {
     s.startPosY = -1;
 
     if (!m_settings.load(s, m_log)) s.currentFolder = defaults.at(0);
+    restoreOpenedMarks(!mustEnd);
 
     // The primary display need not start at the desktop's origin: a TV to the right of a monitor, say.
     const QRect& screen = environment.screen;
@@ -87,7 +90,7 @@ void Browser::saveSettings() {
 }
 
 Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QString& path,
-                                           const QString& viewFileExt) {
+                                           const QString& viewFileExt, EntryOrder order) {
     FolderListing listing;
     if (TextRules::trimmed(path).isEmpty()) return listing;
     const QString folder = path + u'/';
@@ -96,7 +99,7 @@ Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QStr
     QList<EnumeratedEntry> taken;
     folders.firstTaken(
         folder, [&](const EnumeratedEntry& entry) { return ScanRules::takes(entry, lowerViewFileExt); },
-        Limits::kGridRows, taken);
+        Limits::kGridRows, taken, order);
     for (const EnumeratedEntry& entry : taken) {
         listing.names.append(entry.name);
         listing.nameBytes.append(entry.nameBytes);
@@ -108,24 +111,24 @@ void Browser::listFolder(const QString& folder, std::optional<Placement> placeme
     ++m_listingSerial;
     if (m_listingCall) m_listingCall->abandon();
     m_reads.removeIf([this](const auto& read) { return m_calls.hasReturned(read.value().call); });
-    const QString key = folder + QChar(0) + m_state.viewFileExt;
+    const QString key =
+        folder + QChar(0) + m_state.viewFileExt + QChar(0) + QString::number(int(m_state.entryOrder));
     const auto pending = m_reads.constFind(key);
     if (pending != m_reads.cend() &&
-        m_calls.reuse(pending->call, listingAnswer(pending->listing, placement))) {
+        m_calls.reuse(pending->call, listingAnswer(folder, pending->listing, placement))) {
         m_listingCall = pending->call;
     } else {
         auto listing = std::make_shared<FolderListing>();
         FolderEnumerator& folders = m_folders;
         m_listingCall = m_calls.start(
-            [&folders, listing, folder, viewFileExt = m_state.viewFileExt](const BackgroundCalls::Call&) {
-                *listing = readFolder(folders, folder, viewFileExt);
-            },
-            listingAnswer(listing, placement));
+            [&folders, listing, folder, viewFileExt = m_state.viewFileExt, order = m_state.entryOrder](
+                const BackgroundCalls::Call&) { *listing = readFolder(folders, folder, viewFileExt, order); },
+            listingAnswer(folder, listing, placement));
         m_reads.insert(key, {m_listingCall, listing});
     }
     if (m_calls.waitFor(m_listingCall, m_patience)) return;
 
-    showListing({}, placement);
+    showListing(folder, {}, placement);
     m_awaitedPlacement = placement;
     m_state.awaitedFolder = folder;
     m_log.append(QStringLiteral("Waiting for folder : ") + folder);
@@ -133,29 +136,32 @@ void Browser::listFolder(const QString& folder, std::optional<Placement> placeme
     emit waitChanged();
 }
 
-std::function<void()> Browser::listingAnswer(std::shared_ptr<FolderListing> listing,
+std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_ptr<FolderListing> listing,
                                              std::optional<Placement> placement) {
-    return [this, listing, placement] {
+    return [this, folder, listing, placement] {
         m_listingCall.reset();
         const bool late = !m_state.awaitedFolder.isEmpty();
         if (!late) {
-            showListing(*listing, placement);
+            showListing(folder, *listing, placement);
             return;
         }
         m_state.awaitedFolder.clear();
         m_awaitedPlacement.reset();
         if (placement) m_state.currentEntryNo = placement->entryNo;
-        showListing(*listing, placement);
+        showListing(folder, *listing, placement);
         updateIndicator(m_grid.cell(1, m_grid.row()));
         emit waitChanged();
     };
 }
 
-void Browser::showListing(const FolderListing& listing, std::optional<Placement> placement) {
+void Browser::showListing(const QString& folder, const FolderListing& listing,
+                          std::optional<Placement> placement) {
     MainState& s = m_state;
     s.entryNames = listing.names;
     s.entryNameBytes = listing.nameBytes;
     s.entryCount = int(s.entryNames.size());
+    m_listedFolder = QFile::encodeName(folder);
+    markListedEntries();
     fillGrid();
     if (placement) place(*placement);
 }
@@ -179,6 +185,7 @@ void Browser::fillGrid() {
     const QString blank(QStringLiteral(" "));
     for (int r = 0; r < EntryGrid::kRows; ++r)
         m_grid.setCell(1, r, r < m_state.entryNames.size() ? m_state.entryNames.at(r) : blank);
+    showOpenedMarks();
 }
 
 void Browser::switchSlot(int n) {

@@ -11,6 +11,8 @@
 #include "KeyMap.h"
 #include "LogView.h"
 #include "MainState.h"
+#include "OpenedMarks.h"
+#include "OpenedMarksFile.h"
 #include "StartupEnvironment.h"
 #include "settings/SettingsStore.h"
 
@@ -33,6 +35,8 @@ class Browser : public QObject {
             QObject* parent = nullptr);
     // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
     void setDialogHost(DialogHost* host) { m_dialogs = host; }
+    // Where the marks of opened files are kept between runs; without one they last for this run only.
+    void setOpenedMarksFile(OpenedMarksFile* file) { m_marksFile = file; }
     // Where the window is at the moment; the settings record it whenever they are written.
     void setWindowPosition(std::function<QPoint()> position) { m_windowPosition = std::move(position); }
 
@@ -101,6 +105,10 @@ class Browser : public QObject {
     void takeDroppedItem(const QString& droppedItem);
 
     void openSelected();
+    // What became of handing path (exact bytes) to an application: a started one marks the file, in the
+    // list at once and in the marks file for later runs.
+    void noteOpened(const QByteArray& path, FileOpener::Result result);
+    const OpenedMarks& openedMarks() const { return m_marks; }
     void deleteSelected();
     // Whether the entry at path may be deleted, asked of the file system in place.
     bool isDeletable(const QByteArray& path);
@@ -125,10 +133,10 @@ class Browser : public QObject {
     };
     // Runs on a worker thread: touches nothing but the enumerator and its arguments.
     static FolderListing readFolder(FolderEnumerator& folders, const QString& path,
-                                    const QString& viewFileExt);
-    std::function<void()> listingAnswer(std::shared_ptr<FolderListing> listing,
+                                    const QString& viewFileExt, EntryOrder order);
+    std::function<void()> listingAnswer(const QString& folder, std::shared_ptr<FolderListing> listing,
                                         std::optional<Placement> placement);
-    void showListing(const FolderListing& listing, std::optional<Placement> placement);
+    void showListing(const QString& folder, const FolderListing& listing, std::optional<Placement> placement);
     void fillGrid();
     void place(const Placement& placement);
     // Where the person is in the current slot; while its folder is awaited, where they will be.
@@ -143,6 +151,9 @@ class Browser : public QObject {
     void setFolderCaptions(int slot);
     void enterSlot(int n);
     void saveSettings();
+    void restoreOpenedMarks(bool holdsLock);
+    void markListedEntries();
+    void showOpenedMarks();
     // Where a page step starts: on the selected row, or one row on from it.
     enum class PageStart { Here, WithOneRow };
     void pageStep(int direction, PageStart start);
@@ -162,6 +173,10 @@ class Browser : public QObject {
     FileRemover& m_remover;
     SettingsStore m_settings;
     DialogHost* m_dialogs = nullptr;
+    OpenedMarksFile* m_marksFile = nullptr;
+    OpenedMarks m_marks;
+    // The folder the entry list was read from, as the opener is given its files' paths.
+    QByteArray m_listedFolder;
     std::function<QPoint()> m_windowPosition;
     FolderEditState m_folderEdit;
     MainState m_state;

@@ -69,11 +69,13 @@ void Browser::openSelected() {
             // Given up while the share did not answer: the person has gone on and expects nothing to start.
             if (!self.isAbandoned()) outcome->result = opener.open(path);
         },
-        [this, outcome, cellText, pathText, serial] {
-            if (!outcome->folder)
-                m_log.append(cellText + u' ' + QString::number(int(outcome->result)));
-            else if (serial == m_listingSerial)
-                enterFolder(pathText);
+        [this, outcome, cellText, path, pathText, serial] {
+            if (outcome->folder) {
+                if (serial == m_listingSerial) enterFolder(pathText);
+                return;
+            }
+            m_log.append(cellText + u' ' + QString::number(int(outcome->result)));
+            noteOpened(path, outcome->result);
         },
         m_state.selectedPath);
 }
@@ -128,11 +130,13 @@ void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& en
     auto removed = std::make_shared<bool>(false);
     FileRemover& remover = m_remover;
     const quint64 serial = m_listingSerial;
+    const bool toTrash = m_state.deleteMode == DeleteMode::Trash;
     runLimited(
-        [&remover, removed, path, entry](const BackgroundCalls::Call& self) {
+        [&remover, removed, path, entry, toTrash](const BackgroundCalls::Call& self) {
             // The removal itself makes sure the path still names the entry confirmed; one given up before
             // it began is not made later behind the person's back.
-            if (!self.isAbandoned()) *removed = remover.remove(path, entry);
+            if (self.isAbandoned()) return;
+            *removed = toTrash ? remover.moveToTrash(path, entry) : remover.remove(path, entry);
         },
         [this, removed, serial, shownPath] {
             if (!*removed) m_log.append(QStringLiteral("Delet fail. : ") + shownPath);

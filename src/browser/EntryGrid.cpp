@@ -18,6 +18,12 @@ void EntryGrid::setCell(int column, int row, const QString& text) {
     emit rowsChanged(row, row);
 }
 
+void EntryGrid::setOpened(int row, bool opened) {
+    if (row < 0 || row >= kRows || m_opened[row] == opened) return;
+    m_opened[row] = opened;
+    emit rowsChanged(row, row);
+}
+
 void EntryGrid::selectRow(int row) {
     row = std::clamp(row, 0, kRows - 1);
     if (row == m_row) return;

@@ -26,6 +26,9 @@ class EntryGrid : public QObject {
 
     const QString& cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
+    // Whether the row's entry was handed to an application before; the list marks such rows.
+    bool opened(int row) const { return row >= 0 && row < kRows && m_opened[row]; }
+    void setOpened(int row, bool opened);
 
     int row() const { return m_row; }
     int topRow() const { return m_topRow; }
@@ -45,6 +48,7 @@ class EntryGrid : public QObject {
 
   private:
     std::array<std::array<QString, kRows>, kColumns> m_cells;
+    std::array<bool, kRows> m_opened{};
     int m_row = 0;
     int m_topRow = 0;
     std::function<void(int)> m_selectionStep;

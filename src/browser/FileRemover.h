@@ -24,4 +24,7 @@ class FileRemover {
     // Removes the entry only while the path still names the one that was looked up: a file replaced since
     // then is refused. A link is removed, never its target. True when the entry is gone.
     virtual bool remove(const QByteArray& path, const Entry& expected) = 0;
+    // The same check, then the entry goes into the desktop's trash, from where a file manager can put it
+    // back. True when it is there; false leaves it where it was.
+    virtual bool moveToTrash(const QByteArray& path, const Entry& expected) = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryOrder.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,8 +15,8 @@ struct EnumeratedEntry {
     quint32 attributes = 0; // FileAttributes bits; kReadOnly is not filled in by an enumeration
 };
 
-// Reads folders for the scan. The delivery order is the platform's: ".." first where the folder lists it,
-// then the other names by their upper-cased UTF-16 code units.
+// Reads folders for the scan. The delivery order: ".." first where the folder lists it, then the other names
+// in the order asked for (by their upper-cased UTF-16 code units unless natural order is asked).
 class FolderEnumerator {
   public:
     virtual ~FolderEnumerator() = default;
@@ -25,5 +27,6 @@ class FolderEnumerator {
     // Fills `taken` with the first `limit` entries, in delivery order, that `takes` accepts. Returns false
     // when the folder cannot be enumerated (then `taken` is empty).
     virtual bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
-                            int limit, QList<EnumeratedEntry>& taken) = 0;
+                            int limit, QList<EnumeratedEntry>& taken,
+                            EntryOrder order = EntryOrder::Name) = 0;
 };

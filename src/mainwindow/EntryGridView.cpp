@@ -6,10 +6,14 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
 const QColor kBackground(16, 48, 64);
+// An entry opened before: a tick where the number's leading blanks stand, and the name in the tick's green,
+// so that the mark reads from across the room and does not rest on the colour alone.
+const QColor kOpened(110, 230, 140);
 constexpr int kBorder = 1;
 constexpr int kRowPitch = EntryGridView::kRowHeight + EntryGridView::kLineWidth;
 
@@ -36,6 +40,28 @@ void EntryGridView::repaintRows(int first, int last) {
         update(rowRect(row));
 }
 
+namespace {
+
+// A tick of thick strokes, drawn rather than taken from a font, so that it looks the same with every font.
+void drawTick(QPainter& painter, const QRect& cell) {
+    const QRectF box(cell.left() + 4, cell.center().y() - 15, 24, 30);
+    QPainterPath tick;
+    tick.moveTo(box.left(), box.top() + box.height() * 0.55);
+    tick.lineTo(box.left() + box.width() * 0.38, box.bottom());
+    tick.lineTo(box.right(), box.top());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // A dark edge keeps the tick apart from the selection colour as well.
+    painter.setPen(QPen(kBackground, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tick);
+    painter.setPen(QPen(kOpened, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tick);
+    painter.restore();
+}
+
+} // namespace
+
 int EntryGridView::rowAt(int y) const {
     return m_grid.topRow() + (y - kBorder) / kRowPitch;
 }
@@ -60,7 +86,11 @@ void EntryGridView::paintEvent(QPaintEvent* event) {
             const QRect cell(left, r.top(), kColumnWidths[column], r.height());
             painter.setPen(gridLine);
             painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
-            painter.setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::white));
+            const bool opened = m_grid.opened(row);
+            if (opened && column == 0) drawTick(painter, cell);
+            const QColor text = selected ? palette().color(QPalette::HighlightedText)
+                                         : (opened && column == 1 ? kOpened : QColor(Qt::white));
+            painter.setPen(text);
             painter.drawText(cell.adjusted(2, 0, -2, 0),
                              Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_grid.cell(column, row));
             left = cell.right() + 1 + kLineWidth;

@@ -1,6 +1,10 @@
 #include "LinuxFileRemover.h"
 
 #include "LinuxFileAttributes.h"
+#include "PrivateFolders.h"
+
+#include <QFile>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +26,12 @@ bool sameEntry(const struct stat& info, const FileRemover::Entry& expected) {
            changeTimeNs(info) == expected.changeTimeNs;
 }
 
+// The entry that was looked up, and not a folder that took its place.
+bool isStillTheFile(const QByteArray& path, const FileRemover::Entry& expected) {
+    const std::optional<struct stat> identity = identityOf(path);
+    return identity && sameEntry(*identity, expected) && !S_ISDIR(identity->st_mode);
+}
+
 } // namespace
 
 std::optional<FileRemover::Entry> LinuxFileRemover::entryOf(const QByteArray& path) {
@@ -32,7 +42,20 @@ std::optional<FileRemover::Entry> LinuxFileRemover::entryOf(const QByteArray& pa
 }
 
 bool LinuxFileRemover::remove(const QByteArray& path, const Entry& expected) {
-    const std::optional<struct stat> identity = identityOf(path);
-    if (!identity || !sameEntry(*identity, expected) || S_ISDIR(identity->st_mode)) return false;
-    return ::unlink(path.constData()) == 0;
+    return isStillTheFile(path, expected) && ::unlink(path.constData()) == 0;
+}
+
+bool LinuxFileRemover::moveToTrash(const QByteArray& path, const Entry& expected) {
+    if (!isStillTheFile(path, expected)) return false;
+    // Qt finds no trash where the user's data folder is missing, and then moves the file into a folder
+    // "files" of the current working folder and reports success. With the home trash in place it always
+    // finds one: that one, or the trash at the top of the file's own volume.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataHome.startsWith(u'/') ||
+        !PrivateFolders::make(QFile::encodeName(dataHome + QStringLiteral("/Trash"))))
+        return false;
+    // The trash is reached through text; where the text cannot stand for the bytes it would lead to another
+    // file or none.
+    const QString text = QFile::decodeName(path);
+    return QFile::encodeName(text) == path && QFile::moveToTrash(text);
 }

@@ -1,6 +1,7 @@
 #include "LinuxFolderEnumerator.h"
 
 #include "LinuxFileAttributes.h"
+#include "browser/EntryOrder.h"
 
 #include <QChar>
 #include <QFile>
@@ -89,13 +90,6 @@ class Utf16Walk {
     char16_t m_low = 0;
 };
 
-// One code unit at a time and by the simple mapping, the way NTFS ranks names, which is the order this
-// program has always listed in: "ß" stays "ß", and a surrogate stays what it is.
-char16_t upperUnit(char16_t unit) {
-    if (unit < 0x80) return (unit >= 'a' && unit <= 'z') ? char16_t(unit - ('a' - 'A')) : unit;
-    return char16_t(QChar::toUpper(char32_t(unit)));
-}
-
 // The text of a name. Well-formed UTF-8 is decoded as it stands; Qt's decoders would drop a leading U+FEFF,
 // and such a name would then lead back to a different file.
 QString textOf(const char* name, qsizetype size) {
@@ -111,7 +105,8 @@ QString textOf(const char* name, qsizetype size) {
 
 std::u16string rankKeyOf(const QString& text) {
     std::u16string key(std::size_t(text.size()), u'\0');
-    std::transform(text.cbegin(), text.cend(), key.begin(), [](QChar c) { return upperUnit(c.unicode()); });
+    std::transform(text.cbegin(), text.cend(), key.begin(),
+                   [](QChar c) { return EntryOrderRules::upperUnit(c.unicode()); });
     return key;
 }
 
@@ -129,16 +124,53 @@ struct Ranked {
     }
 };
 
+// Upper-cased units of a rank key, for the natural comparison.
+class KeyUnits {
+  public:
+    explicit KeyUnits(const std::u16string& key) : m_at(key.data()), m_end(key.data() + key.size()) {}
+    int next() { return m_at == m_end ? -1 : *m_at++; }
+
+  private:
+    const char16_t* m_at;
+    const char16_t* m_end;
+};
+
+// Upper-cased units of a name still in the read buffer. Where the bytes stop being well-formed UTF-8 it
+// ends and says so: the text of such a name is Qt's to decide, and a comparison that met it is redone.
+class BufferUnits {
+  public:
+    explicit BufferUnits(const char* name) : m_walk(name) {}
+    int next() {
+        const int unit = m_walk.next();
+        if (unit == kMalformed) m_malformed = true;
+        return unit < 0 ? -1 : EntryOrderRules::upperUnit(char16_t(unit));
+    }
+    bool malformed() const { return m_malformed; }
+
+  private:
+    Utf16Walk m_walk;
+    bool m_malformed = false;
+};
+
 // Names whose upper-cased text is equal are told apart by their bytes, so that the order is total and a
-// scan gives the same list every time.
-bool ranksBefore(const Ranked& a, const Ranked& b) {
-    if (const int byKey = a.key.compare(b.key)) return byKey < 0;
-    return compareBytes(a.bytes(), b.bytes()) < 0;
-}
+// scan gives the same list every time. Natural order ranks first by its numbers and falls back to this.
+struct RanksBefore {
+    EntryOrder order;
+
+    bool operator()(const Ranked& a, const Ranked& b) const {
+        if (order == EntryOrder::Natural) {
+            KeyUnits unitsA(a.key);
+            KeyUnits unitsB(b.key);
+            if (const int natural = EntryOrderRules::compareNatural(unitsA, unitsB)) return natural < 0;
+        }
+        if (const int byKey = a.key.compare(b.key)) return byKey < 0;
+        return compareBytes(a.bytes(), b.bytes()) < 0;
+    }
+};
 
 // Ranks a name still in the read buffer against a taken one without building its text: in a huge folder
 // nearly every name loses within its first byte or two, and this keeps the scan near the cost of reading.
-int compareToRanked(const char* name, const Ranked& ranked) {
+int compareByName(const char* name, const Ranked& ranked) {
     const char16_t* key = ranked.key.data();
     const char16_t* const keyEnd = key + ranked.key.size();
     Utf16Walk walk(name);
@@ -154,11 +186,28 @@ int compareToRanked(const char* name, const Ranked& ranked) {
             break;
         }
         if (key == keyEnd) return 1;
-        const char16_t upper = upperUnit(char16_t(unit));
+        const char16_t upper = EntryOrderRules::upperUnit(char16_t(unit));
         if (upper != *key) return upper < *key ? -1 : 1;
         ++key;
     }
     return compareBytes(name, ranked.bytes());
+}
+
+// In natural order the numbers decide first; names equal as numbers fall back on the name order.
+int compareToRanked(const char* name, const Ranked& ranked, EntryOrder order) {
+    if (order == EntryOrder::Natural) {
+        BufferUnits units(name);
+        KeyUnits rankedUnits(ranked.key);
+        int natural = EntryOrderRules::compareNatural(units, rankedUnits);
+        if (units.malformed()) {
+            const std::u16string nameKey = rankKeyOf(textOf(name, qsizetype(std::strlen(name))));
+            KeyUnits nameUnits(nameKey);
+            KeyUnits again(ranked.key);
+            natural = EntryOrderRules::compareNatural(nameUnits, again);
+        }
+        if (natural) return natural;
+    }
+    return compareByName(name, ranked);
 }
 
 quint32 typeBitsOf(int dirFd, const char* name, unsigned char type) {
@@ -182,8 +231,8 @@ bool isFileSystemRoot(int dirFd) {
 // the next name to beat. ".." is kept aside: it ranks first wherever the read meets it.
 class BestEntries {
   public:
-    BestEntries(int dirFd, const Takes& takes, int limit)
-        : m_dirFd(dirFd), m_takes(takes), m_capacity(limit > 0 ? std::size_t(limit) : 0) {
+    BestEntries(int dirFd, const Takes& takes, int limit, EntryOrder order)
+        : m_dirFd(dirFd), m_takes(takes), m_capacity(limit > 0 ? std::size_t(limit) : 0), m_before{order} {
         m_heap.reserve(std::min<std::size_t>(m_capacity, 1024));
     }
 
@@ -196,16 +245,16 @@ class BestEntries {
             }
         }
         if (m_capacity == 0) return;
-        if (m_heap.size() == m_capacity && compareToRanked(name, m_heap.front()) >= 0) return;
+        if (m_heap.size() == m_capacity && compareToRanked(name, m_heap.front(), m_before.order) >= 0) return;
         Ranked candidate = rank(name, type);
         if (!m_takes(candidate.entry)) return;
         if (m_heap.size() == m_capacity) dropWorst();
         m_heap.push_back(std::move(candidate));
-        std::push_heap(m_heap.begin(), m_heap.end(), ranksBefore);
+        std::push_heap(m_heap.begin(), m_heap.end(), m_before);
     }
 
     QList<EnumeratedEntry> inDeliveryOrder() {
-        std::sort_heap(m_heap.begin(), m_heap.end(), ranksBefore);
+        std::sort_heap(m_heap.begin(), m_heap.end(), m_before);
         QList<EnumeratedEntry> entries;
         entries.reserve(qsizetype(m_heap.size()) + (m_parent ? 1 : 0));
         if (m_parent) entries.append(std::move(*m_parent));
@@ -227,7 +276,7 @@ class BestEntries {
     }
 
     void dropWorst() {
-        std::pop_heap(m_heap.begin(), m_heap.end(), ranksBefore);
+        std::pop_heap(m_heap.begin(), m_heap.end(), m_before);
         m_heap.pop_back();
     }
 
@@ -245,6 +294,7 @@ class BestEntries {
     const int m_dirFd;
     const Takes& m_takes;
     std::size_t m_capacity;
+    const RanksBefore m_before;
     std::vector<Ranked> m_heap;
     std::optional<EnumeratedEntry> m_parent;
 };
@@ -274,7 +324,7 @@ bool LinuxFolderEnumerator::isFolder(const QString& path) {
 }
 
 bool LinuxFolderEnumerator::firstTaken(const QString& folder, const Takes& takes, int limit,
-                                       QList<EnumeratedEntry>& taken) {
+                                       QList<EnumeratedEntry>& taken, EntryOrder order) {
     taken.clear();
     const QByteArray path = QFile::encodeName(folder);
     if (!usablePath(path)) return false;
@@ -284,7 +334,7 @@ bool LinuxFolderEnumerator::firstTaken(const QString& folder, const Takes& takes
 
     // getdents64 rather than readdir: one call fills the whole buffer, and the records are read in place.
     const std::unique_ptr<char[]> buffer(new char[kReadBufferSize]);
-    BestEntries best(dirFd, takes, limit);
+    BestEntries best(dirFd, takes, limit, order);
     for (;;) {
         const long filled = ::syscall(SYS_getdents64, dirFd, buffer.get(), kReadBufferSize);
         if (filled == 0) break;

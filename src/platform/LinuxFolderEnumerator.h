@@ -10,5 +10,5 @@ class LinuxFolderEnumerator final : public FolderEnumerator {
   public:
     bool isFolder(const QString& path) override;
     bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
-                    int limit, QList<EnumeratedEntry>& taken) override;
+                    int limit, QList<EnumeratedEntry>& taken, EntryOrder order = EntryOrder::Name) override;
 };

@@ -4,6 +4,7 @@
 #include "LinuxFileRemover.h"
 #include "LinuxFolderEnumerator.h"
 #include "PosixSettingsFile.h"
+#include "XdgOpenedMarksFile.h"
 
 // Everything the browser asks of the system, as Linux answers it, for whoever puts the program together.
 struct LinuxSystem {
@@ -11,4 +12,5 @@ struct LinuxSystem {
     LinuxFileOpener opener;
     LinuxFileRemover remover;
     PosixSettingsFile settingsFile;
+    XdgOpenedMarksFile openedMarksFile;
 };

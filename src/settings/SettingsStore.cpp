@@ -36,6 +36,10 @@ int startPosition(const QString& text, int limit) {
     return (value < -limit || value > limit) ? -1 : value;
 }
 
+bool isChoice(const QString& value, QLatin1String choice) {
+    return value.compare(choice, Qt::CaseInsensitive) == 0;
+}
+
 void readKeys(const IniFile& ini, MainState& state) {
     const QString xText = ini.value(kLog, QStringLiteral("start_pos_x"), kNoData);
     state.startPosXLog = QStringLiteral("Ini: start_pos_x = ") + xText;
@@ -53,6 +57,16 @@ void readKeys(const IniFile& ini, MainState& state) {
 
     state.currentFolder = ini.value(kLog, QStringLiteral("cur_folder"), state.currentFolder);
     state.viewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), state.viewFileExt);
+    // Opt-in choices: any other value, or none, keeps the behaviour the program always had. They are only
+    // read; the file keeps them as the person wrote them.
+    state.entryOrder =
+        isChoice(ini.value(kSetting, QStringLiteral("sort_order"), {}), QLatin1String("natural"))
+            ? EntryOrder::Natural
+            : EntryOrder::Name;
+    state.deleteMode =
+        isChoice(ini.value(kSetting, QStringLiteral("delete_mode"), {}), QLatin1String("trash"))
+            ? DeleteMode::Trash
+            : DeleteMode::Remove;
 
     // A state that start-up did not fill must not make the slot loop index past the table's end.
     while (state.slotFolders.size() <= Limits::kSlotCount)

@@ -1,16 +1,22 @@
 #include "BrowserFixture.h"
+#include "ScopedEnvironment.h"
 
+#include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Slot 2 holds ten files e001.mp4 … e010.mp4 after "..", so entry n + 1 is e00n.mp4.
+// Slot 2 holds ten files e001.mp4 … e010.mp4 after "..", so entry n + 1 is e00n.mp4. deleteMode: the
+// value of delete_mode in the settings file; empty writes no such key.
 class DeleteFixture : public BrowserFixture {
   public:
-    DeleteFixture() {
+    explicit DeleteFixture(const QByteArray& deleteMode = {}) {
         fillSlot(2, 10);
-        writeIni(StartSettings(2).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
+        StartSettings settings = StartSettings(2).folder(slotPath(2)).slotFolder(2, slotPath(2));
+        if (!deleteMode.isEmpty()) settings.setting("delete_mode", deleteMode);
+        writeIni(settings.text());
         browser.start(environment());
     }
     bool exists(const QByteArray& name) const {
@@ -20,6 +26,32 @@ class DeleteFixture : public BrowserFixture {
     void selectEntry(int entry) { browser.grid().selectRow(entry - 1); }
     QStringList reported() const { return browser.log().lines().mid(startLog); }
     int startLog = int(browser.log().lines().size());
+};
+
+// A home of its own for the desktop's trash: HOME and XDG_DATA_HOME in a temporary folder, on the same file
+// system as the tree, so that files go to the home trash. With a blocked data folder no trash can be made.
+class TrashHome {
+  public:
+    enum class Kind { Usable, Blocked };
+    explicit TrashHome(Kind kind = Kind::Usable) {
+        const QString home = m_dir.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        QString data = home + QStringLiteral("/.local/share");
+        if (kind == Kind::Blocked) {
+            QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
+            blocker.open(QIODevice::WriteOnly);
+            data = blocker.fileName() + QStringLiteral("/share");
+        }
+        m_environment.set("HOME", QFile::encodeName(home));
+        m_environment.set("XDG_DATA_HOME", QFile::encodeName(data));
+        m_trash = data + QStringLiteral("/Trash");
+    }
+    QString trash() const { return m_trash; }
+
+  private:
+    QTemporaryDir m_dir;
+    QString m_trash;
+    ScopedEnvironment m_environment;
 };
 
 class TestDeleteSelected : public QObject {
@@ -63,16 +95,22 @@ class TestDeleteSelected : public QObject {
 
     // Entries that are never offered for deletion: no dialog, nothing removed.
     void protectedEntries_data() {
+        QTest::addColumn<QByteArray>("deleteMode");
         QTest::addColumn<QByteArray>("name");
-        QTest::newRow("the parent") << QByteArray("..");
-        QTest::newRow("a folder") << QByteArray("Concerts");
-        QTest::newRow("a folder named like a file") << QByteArray("Vol.mp4");
-        QTest::newRow("a link to a folder") << QByteArray("folder-link.mp4");
-        QTest::newRow("read-only") << QByteArray("locked.mp4");
+        for (const QByteArray mode : {"", "trash"}) {
+            const QByteArray suffix = mode.isEmpty() ? QByteArray() : ", " + mode;
+            QTest::newRow("the parent" + suffix) << mode << QByteArray("..");
+            QTest::newRow("a folder" + suffix) << mode << QByteArray("Concerts");
+            QTest::newRow("a folder named like a file" + suffix) << mode << QByteArray("Vol.mp4");
+            QTest::newRow("a link to a folder" + suffix) << mode << QByteArray("folder-link.mp4");
+            QTest::newRow("read-only" + suffix) << mode << QByteArray("locked.mp4");
+        }
     }
     void protectedEntries() {
+        QFETCH(QByteArray, deleteMode);
         QFETCH(QByteArray, name);
-        DeleteFixture f;
+        const TrashHome home;
+        DeleteFixture f(deleteMode);
         f.tree.folder("slot2/Concerts");
         f.tree.folder("slot2/Vol.mp4");
         f.tree.symlink("slot2/folder-link.mp4", "Concerts");
@@ -85,6 +123,7 @@ class TestDeleteSelected : public QObject {
         f.browser.deleteSelected();
         QVERIFY(f.dialogs.shownDeletes.isEmpty());
         QVERIFY(f.exists(name == ".." ? "." : name));
+        QVERIFY(!QFileInfo::exists(home.trash()));
     }
 
     // The rule itself, also for what the list never shows.
@@ -135,14 +174,20 @@ class TestDeleteSelected : public QObject {
 
     // Whatever happens to the file while the question is shown, only the file that was asked about goes.
     void fileChangedWhileAsking_data() {
+        QTest::addColumn<QByteArray>("deleteMode");
         QTest::addColumn<QString>("change");
-        QTest::newRow("removed") << "removed";
-        QTest::newRow("replaced by another file") << "replaced";
-        QTest::newRow("replaced by a folder") << "folder";
+        for (const QByteArray mode : {"", "trash"}) {
+            const QByteArray suffix = mode.isEmpty() ? QByteArray() : ", " + mode;
+            QTest::newRow("removed" + suffix) << mode << "removed";
+            QTest::newRow("replaced by another file" + suffix) << mode << "replaced";
+            QTest::newRow("replaced by a folder" + suffix) << mode << "folder";
+        }
     }
     void fileChangedWhileAsking() {
+        QFETCH(QByteArray, deleteMode);
         QFETCH(QString, change);
-        DeleteFixture f;
+        const TrashHome home;
+        DeleteFixture f(deleteMode);
         f.startLog = int(f.browser.log().lines().size());
         f.selectEntry(6);
         const QByteArray path = f.tree.pathBytes() + "/slot2/e005.mp4";
@@ -158,6 +203,52 @@ class TestDeleteSelected : public QObject {
         QCOMPARE(f.reported(), QStringList{"Delet fail. : " + f.slotPath(2) + "/e005.mp4"});
         QCOMPARE(f.exists("e005.mp4"), change != "removed");
         QCOMPARE(f.browser.state().entryCount, change == "removed" ? 10 : 11);
+        QVERIFY(!QFileInfo::exists(home.trash() + "/files/e005.mp4"));
+    }
+
+    // The confirmed file goes to the desktop's trash with the record a file manager restores it from.
+    void theTrashKeepsTheFile() {
+        const TrashHome home;
+        DeleteFixture f("trash");
+        f.startLog = int(f.browser.log().lines().size());
+        f.tree.file("slot2/e004.mp4", "the episode");
+        f.selectEntry(5);
+        f.dialogs.deleteAnswers = {true};
+        f.browser.deleteSelected();
+        QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), "e004.mp4"}));
+        QVERIFY(!f.exists("e004.mp4"));
+        QCOMPARE(f.browser.state().entryCount, 10);
+        QCOMPARE(f.browser.grid().cell(1, 4), "e005.mp4");
+        QFile trashed(home.trash() + "/files/e004.mp4");
+        QVERIFY(trashed.open(QIODevice::ReadOnly));
+        QCOMPARE(trashed.readAll(), "the episode");
+        QFile info(home.trash() + "/info/e004.mp4.trashinfo");
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        const QByteArray record = info.readAll();
+        QVERIFY2(record.startsWith("[Trash Info]\n"), record.constData());
+        QVERIFY2(
+            record.contains("\nPath=" + QUrl::toPercentEncoding(f.slotPath(2) + "/e004.mp4", "/") + '\n'),
+            record.constData());
+        QVERIFY(f.reported().isEmpty());
+    }
+
+    // Where the trash cannot take the file, it stays where it was and the log says so.
+    // Nor does it land anywhere else: Qt's own fallback is the current working folder.
+    void aFailingTrashKeepsTheFile() {
+        const TrashHome home(TrashHome::Kind::Blocked);
+        DeleteFixture f("trash");
+        f.startLog = int(f.browser.log().lines().size());
+        f.selectEntry(3);
+        f.dialogs.deleteAnswers = {true};
+        QTemporaryDir workingFolder;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workingFolder.path()));
+        f.browser.deleteSelected();
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(QDir(workingFolder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QVERIFY(f.exists("e002.mp4"));
+        QCOMPARE(f.reported(), QStringList{"Delet fail. : " + f.slotPath(2) + "/e002.mp4"});
+        QCOMPARE(f.browser.state().entryCount, 11);
     }
 
     void actsOnTheListedFolder() {

@@ -113,6 +113,16 @@ class TestEntryGrid : public QObject {
         QCOMPARE(grid.topRow(), EntryGrid::kMaxTopRow);
         grid.setTopRow(EntryGrid::kMaxTopRow);
         QCOMPARE(scrolled.size(), 1);
+
+        rows.clear();
+        grid.setOpened(5, true);
+        grid.setOpened(5, true); // an unchanged mark repaints nothing
+        grid.setOpened(EntryGrid::kRows, true);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0), (QList<QVariant>{5, 5}));
+        QVERIFY(grid.opened(5));
+        QVERIFY(!grid.opened(4));
+        QVERIFY(!grid.opened(EntryGrid::kRows));
     }
 };
 

@@ -102,6 +102,45 @@ class TestFolderScan : public QObject {
         QVERIFY(f.browser.grid().cell(1, 299) != " ");
     }
 
+    // Episode order is asked for in the settings file; without it the names keep today's order.
+    void naturalOrderIsOptIn_data() {
+        QTest::addColumn<QByteArray>("sortOrder");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no key") << QByteArray()
+                                << QStringList{"..",       "Ep 02.mp4", "Ep 1.mp4",  "Ep 10.mp4",
+                                               "Ep 2.mp4", "ep 3.mp4",  "Season 10", "Season 9",
+                                               "x 1.mp4",  "x 10.mp4",  "x 100.mp4", "x 101.mp4"};
+        QTest::newRow("name") << QByteArray("name")
+                              << QStringList{"..",       "Ep 02.mp4", "Ep 1.mp4",  "Ep 10.mp4",
+                                             "Ep 2.mp4", "ep 3.mp4",  "Season 10", "Season 9",
+                                             "x 1.mp4",  "x 10.mp4",  "x 100.mp4", "x 101.mp4"};
+        QTest::newRow("natural") << QByteArray("natural")
+                                 << QStringList{"..",       "Ep 1.mp4",  "Ep 02.mp4", "Ep 2.mp4",
+                                                "ep 3.mp4", "Ep 10.mp4", "Season 9",  "Season 10",
+                                                "x 1.mp4",  "x 2.mp4",   "x 3.mp4",   "x 4.mp4"};
+    }
+    void naturalOrderIsOptIn() {
+        QFETCH(QByteArray, sortOrder);
+        QFETCH(QStringList, expected);
+        BrowserFixture f;
+        for (const char* name : {"Ep 10.mp4", "Ep 2.mp4", "ep 3.mp4", "Ep 1.mp4", "Ep 02.mp4"})
+            f.tree.file(QByteArray("slot2/") + name);
+        f.tree.folder("slot2/Season 9");
+        f.tree.folder("slot2/Season 10");
+        // More than the list holds: the first 300 of the asked order are listed, in that order.
+        for (int i = 1; i <= 400; ++i)
+            f.tree.file("slot2/x " + QByteArray::number(i) + ".mp4");
+        StartSettings settings = StartSettings(2).folder(f.slotPath(2)).slotFolder(2, f.slotPath(2));
+        if (!sortOrder.isEmpty()) settings.setting("sort_order", sortOrder);
+        f.writeIni(settings.text());
+        f.browser.start(f.environment());
+        const QStringList list = f.browser.state().entryNames;
+        QCOMPARE(list.size(), 300);
+        QCOMPARE(list.mid(0, expected.size()), expected);
+        if (sortOrder == "natural") QCOMPARE(list.last(), "x 292.mp4");
+        QCOMPARE(f.browser.grid().cell(1, 1), expected.at(1));
+    }
+
     void namesThatAreNotPlainText() {
         BrowserFixture f;
         const QByteArray invalid("bad\xff\xfe.mp4");

@@ -142,6 +142,34 @@ class TestMainWindow : public QObject {
         QCOMPARE(QColor(image.pixel(blankRow.right() - 10, blankRow.center().y())), QColor(16, 48, 64));
     }
 
+    // An opened entry shows its mark in the number cell and in the name, selected or not; its neighbours
+    // show none.
+    void anOpenedEntryIsMarked() {
+        WindowFixture f;
+        f.browser.grid().selectRow(4);
+        f.browser.openSelected();
+        const auto greenIn = [&](int row, int column) {
+            const QRect r = f.window->entryList->rowRect(row);
+            const int left = column == 0 ? r.left() : r.left() + EntryGridView::kColumnWidths[0] + 1;
+            const int width = column == 0 ? 32 : 600;
+            const QImage image = f.window->entryList->grab(QRect(left, r.top(), width, r.height())).toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c(image.pixel(x, y));
+                    count += c.green() > 180 && c.red() < 150 && c.blue() < 180;
+                }
+            return count;
+        };
+        QVERIFY(greenIn(4, 0) > 40);
+        QCOMPARE(greenIn(5, 0), 0);
+        f.browser.grid().selectRow(6);
+        QVERIFY(greenIn(4, 0) > 40);
+        QVERIFY(greenIn(4, 1) > 200);
+        QCOMPARE(greenIn(3, 1), 0);
+        QCOMPARE(greenIn(5, 0), 0);
+    }
+
     // A drop from a file manager: the first local item points the slot at its folder; anything else is
     // refused and changes nothing.
     void dropsOnTheWindow_data() {

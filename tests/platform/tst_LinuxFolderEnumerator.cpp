@@ -1,4 +1,5 @@
 #include "TempTree.h"
+#include "browser/EntryOrder.h"
 #include "browser/MainState.h"
 #include "platform/LinuxFileAttributes.h"
 #include "platform/LinuxFolderEnumerator.h"
@@ -45,6 +46,14 @@ bool referenceBefore(const QByteArray& a, const QByteArray& b) {
     if (ua != ub) return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return uchar(x) < uchar(y); });
+}
+
+// Natural order by the core's rule; names it finds equal in the order above.
+bool naturalBefore(const QByteArray& a, const QByteArray& b) {
+    if (const int natural =
+            EntryOrderRules::compare(QFile::decodeName(a), QFile::decodeName(b), EntryOrder::Natural))
+        return natural < 0;
+    return referenceBefore(a, b);
 }
 
 // Entries most cases can point at.
@@ -218,6 +227,7 @@ void tst_LinuxFolderEnumerator::nameText() {
 void tst_LinuxFolderEnumerator::bestOfManyNames_data() {
     QTest::addColumn<QByteArrayList>("pieces");
     QTest::addColumn<int>("limit");
+    QTest::addColumn<EntryOrder>("order");
 
     // Case, upper-casing beyond ASCII, surrogates, invalid bytes and shared prefixes.
     const QByteArrayList mixed = {"a",
@@ -246,19 +256,32 @@ void tst_LinuxFolderEnumerator::bestOfManyNames_data() {
     const QByteArrayList replaced = {
         "a",           "-", "\xFF", "\xC3", "\xC3\xA9", "\xEF\xBF\xBD", "\xEF\xBF\xBF", "\xF0\x9F\x98\x80",
         "\xED\xA0\x80"};
-    QTest::newRow("mixed, one") << mixed << 1;
-    QTest::newRow("mixed, two") << mixed << 2;
-    QTest::newRow("mixed, a few") << mixed << 37;
-    QTest::newRow("mixed, grid rows") << mixed << Limits::kGridRows;
-    QTest::newRow("mixed, more than the folder holds") << mixed << INT_MAX;
-    QTest::newRow("replacement characters, a few") << replaced << 37;
-    QTest::newRow("replacement characters, grid rows") << replaced << Limits::kGridRows;
+    // Digit runs of every length with leading zeros, digits of other scripts, and what lies between them.
+    const QByteArrayList numbered =
+        mixed + QByteArrayList{"0",        "1", "2", "9", "10", "007", "00", "\xD9\xA3", "\xEF\xBC\x93",
+                               "\xDC\x90", "x", "X", "e", " "};
+    const EntryOrder name = EntryOrder::Name;
+    const EntryOrder natural = EntryOrder::Natural;
+    QTest::newRow("mixed, one") << mixed << 1 << name;
+    QTest::newRow("mixed, two") << mixed << 2 << name;
+    QTest::newRow("mixed, a few") << mixed << 37 << name;
+    QTest::newRow("mixed, grid rows") << mixed << Limits::kGridRows << name;
+    QTest::newRow("mixed, more than the folder holds") << mixed << INT_MAX << name;
+    QTest::newRow("replacement characters, a few") << replaced << 37 << name;
+    QTest::newRow("replacement characters, grid rows") << replaced << Limits::kGridRows << name;
+    QTest::newRow("natural, numbered, one") << numbered << 1 << natural;
+    QTest::newRow("natural, numbered, a few") << numbered << 37 << natural;
+    QTest::newRow("natural, numbered, grid rows") << numbered << Limits::kGridRows << natural;
+    QTest::newRow("natural, numbered, all") << numbered << INT_MAX << natural;
+    QTest::newRow("natural, replacement characters")
+        << replaced + QByteArrayList{"1", "01", "10"} << 37 << natural;
 }
 
 // Many names in the kernel's own order against a plain sort of all of them.
 void tst_LinuxFolderEnumerator::bestOfManyNames() {
     QFETCH(QByteArrayList, pieces);
     QFETCH(int, limit);
+    QFETCH(EntryOrder, order);
     QRandomGenerator random(20240611);
     QSet<QByteArray> names;
     while (names.size() < 1500) {
@@ -274,7 +297,8 @@ void tst_LinuxFolderEnumerator::bestOfManyNames() {
         tree.file(name);
         if (!name.contains('-')) accepted.append(name);
     }
-    std::sort(accepted.begin(), accepted.end(), referenceBefore);
+    std::sort(accepted.begin(), accepted.end(),
+              order == EntryOrder::Natural ? naturalBefore : referenceBefore);
     accepted.prepend("..");
     const QByteArrayList expected = accepted.mid(0, limit);
 
@@ -285,7 +309,7 @@ void tst_LinuxFolderEnumerator::bestOfManyNames() {
     };
     LinuxFolderEnumerator enumerator;
     QList<EnumeratedEntry> taken;
-    QVERIFY(enumerator.firstTaken(tree.path(), takes, limit, taken));
+    QVERIFY(enumerator.firstTaken(tree.path(), takes, limit, taken, order));
     QCOMPARE(bytesOf(taken), expected);
     QCOMPARE(askedAboutDot, 0);
     for (const EnumeratedEntry& entry : taken)

@@ -94,6 +94,8 @@ class TestSettingsStore : public QObject {
     void loadText();
     void loadSlotPathLengths_data();
     void loadSlotPathLengths();
+    void optInChoices_data();
+    void optInChoices();
     void saveFromNoFile();
     void saveThenLoadRoundTrips();
     void saveKeepsForeignLines();
@@ -386,6 +388,50 @@ void TestSettingsStore::loadSlotPathLengths() {
     saveSettings(state, QPoint(0, 0), log);
     QCOMPARE(reported(log).size(), 1);
     QCOMPARE(IniFile(tree.content("s.ini")).value("Setting", "folder2", QString()), expected);
+}
+
+void TestSettingsStore::optInChoices_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<EntryOrder>("order");
+    QTest::addColumn<DeleteMode>("deleteMode");
+    QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove;
+    QTest::newRow("natural, trash") << QByteArray("sort_order=natural\ndelete_mode=trash\n")
+                                    << EntryOrder::Natural << DeleteMode::Trash;
+    QTest::newRow("other case, blanks") << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\n")
+                                        << EntryOrder::Natural << DeleteMode::Trash;
+    QTest::newRow("today's choices named")
+        << QByteArray("sort_order=name\ndelete_mode=remove\n") << EntryOrder::Name << DeleteMode::Remove;
+    QTest::newRow("unknown values keep today's behaviour")
+        << QByteArray("sort_order=naturally\ndelete_mode=bin\n") << EntryOrder::Name << DeleteMode::Remove;
+    QTest::newRow("empty values") << QByteArray("sort_order=\ndelete_mode=\n") << EntryOrder::Name
+                                  << DeleteMode::Remove;
+    QTest::newRow("in [Log] they do not count")
+        << QByteArray("[Log]\nsort_order=natural\ndelete_mode=trash\n") << EntryOrder::Name
+        << DeleteMode::Remove;
+}
+
+// The two choices are read from [Setting] and left in the file exactly as written: a save neither drops
+// nor rewrites them.
+void TestSettingsStore::optInChoices() {
+    QFETCH(QByteArray, lines);
+    QFETCH(EntryOrder, order);
+    QFETCH(DeleteMode, deleteMode);
+    TempTree tree;
+    tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
+    MainState state = startState(tree.filePath("s.ini"));
+    LogView log;
+    QVERIFY(loadSettings(state, log));
+    QCOMPARE(state.entryOrder, order);
+    QCOMPARE(state.deleteMode, deleteMode);
+
+    saveSettings(state, QPoint(0, 0), log);
+    const QByteArray saved = tree.content("s.ini");
+    for (const QByteArray& line : lines.split('\n'))
+        QVERIFY2(saved.contains(line + '\n'), line.constData());
+    MainState again = startState(tree.filePath("s.ini"));
+    QVERIFY(loadSettings(again, log));
+    QCOMPARE(again.entryOrder, order);
+    QCOMPARE(again.deleteMode, deleteMode);
 }
 
 void TestSettingsStore::saveFromNoFile() {

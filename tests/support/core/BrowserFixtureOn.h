@@ -11,11 +11,12 @@
 // A browser over a tree and the system interfaces that go with it, its dialogs answered from a script. The
 // executable's path lies in the tree, so the settings file is tree/selvora.ini, and the ten default slots are
 // the folders tree/slot1 … tree/slot10. System is built from the tree and offers folders, opener, remover and
-// settingsFile.
+// settingsFile, and openedMarksFile inside the tree.
 template <typename Tree, typename System> class BrowserFixtureOn {
   public:
     BrowserFixtureOn() {
         browser.setDialogHost(&dialogs);
+        browser.setOpenedMarksFile(&system.openedMarksFile);
         for (int slot = 1; slot <= 10; ++slot)
             tree.folder("slot" + QByteArray::number(slot));
     }

@@ -70,7 +70,7 @@ bool MemoryFolderEnumerator::isFolder(const QString& path) {
 
 bool MemoryFolderEnumerator::firstTaken(const QString& folder,
                                         const std::function<bool(const EnumeratedEntry&)>& takes, int limit,
-                                        QList<EnumeratedEntry>& taken) {
+                                        QList<EnumeratedEntry>& taken, EntryOrder) {
     taken.clear();
     m_held.pass(QFile::encodeName(folder));
     const QByteArray path = MemoryFileSystem::normal(QFile::encodeName(folder));
@@ -105,6 +105,25 @@ bool MemoryFileRemover::remove(const QByteArray& path, const Entry& expected) {
     const MemoryFileSystem::Node* node = m_files.find(path);
     if (!node || node->folder || node->inode != expected.inode) return false;
     return m_files.erase(path);
+}
+
+bool MemoryFileRemover::moveToTrash(const QByteArray& path, const Entry& expected) {
+    if (trashRefuses || !remove(path, expected)) return false;
+    trashed.append(path);
+    return true;
+}
+
+std::optional<QByteArray> MemoryOpenedMarksFile::read() {
+    const MemoryFileSystem::Node* node = m_files.find(kPath);
+    if (!node || node->folder) return std::nullopt;
+    return node->content;
+}
+
+bool MemoryOpenedMarksFile::replace(const QByteArray& bytes) {
+    const MemoryFileSystem::Node* node = m_files.find(kPath);
+    if (node && node->folder) return false;
+    m_files.put(kPath, MemoryFileSystem::Node{false, bytes, 0644, 0});
+    return true;
 }
 
 std::optional<qint64> MemorySettingsFile::sizeOf(const QString& path) {

@@ -4,6 +4,7 @@
 #include "browser/FileOpener.h"
 #include "browser/FileRemover.h"
 #include "browser/FolderEnumerator.h"
+#include "browser/OpenedMarksFile.h"
 #include "settings/SettingsFile.h"
 
 #include <QByteArrayList>
@@ -33,13 +34,14 @@ class HeldFolders {
     int m_waiting = 0;
 };
 
-// Lists ".." first (the root has none), then a folder's entries in the order the test made them.
+// Lists ".." first (the root has none), then a folder's entries in the order the test made them, whatever
+// order is asked for.
 class MemoryFolderEnumerator : public FolderEnumerator {
   public:
     MemoryFolderEnumerator(const MemoryFileSystem& files, HeldFolders& held) : m_files(files), m_held(held) {}
     bool isFolder(const QString& path) override;
     bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
-                    int limit, QList<EnumeratedEntry>& taken) override;
+                    int limit, QList<EnumeratedEntry>& taken, EntryOrder order = EntryOrder::Name) override;
 
   private:
     const MemoryFileSystem& m_files;
@@ -51,10 +53,31 @@ class MemoryFileRemover : public FileRemover {
     MemoryFileRemover(MemoryFileSystem& files, HeldFolders& held) : m_files(files), m_held(held) {}
     std::optional<Entry> entryOf(const QByteArray& path) override;
     bool remove(const QByteArray& path, const Entry& expected) override;
+    // Takes the file out of the tree into `trashed`, unless trashRefuses.
+    bool moveToTrash(const QByteArray& path, const Entry& expected) override;
+
+    QByteArrayList trashed;
+    bool trashRefuses = false;
 
   private:
     MemoryFileSystem& m_files;
     HeldFolders& m_held;
+};
+
+// The marks file at kPath in the tree: a folder there is a file that cannot be read or replaced.
+class MemoryOpenedMarksFile : public OpenedMarksFile {
+  public:
+    static constexpr const char* kPath = "/selvora-test/state/selvora/opened-files";
+
+    explicit MemoryOpenedMarksFile(MemoryFileSystem& files) : m_files(files) {}
+    std::optional<QByteArray> read() override;
+    bool replace(const QByteArray& bytes) override;
+    void removeLeftovers() override { ++leftoverSweeps; }
+
+    int leftoverSweeps = 0;
+
+  private:
+    MemoryFileSystem& m_files;
 };
 
 class MemorySettingsFile : public SettingsFile {
@@ -90,11 +113,13 @@ class RecordingOpener : public FileOpener {
 
 struct MemorySystem {
     explicit MemorySystem(MemoryFileSystem& files)
-        : folders(files, held), opener(held), remover(files, held), settingsFile(files) {}
+        : folders(files, held), opener(held), remover(files, held), settingsFile(files),
+          openedMarksFile(files) {}
 
     HeldFolders held;
     MemoryFolderEnumerator folders;
     RecordingOpener opener;
     MemoryFileRemover remover;
     MemorySettingsFile settingsFile;
+    MemoryOpenedMarksFile openedMarksFile;
 };

@@ -21,6 +21,11 @@ StartSettings& StartSettings::extensions(const QByteArray& list) {
     return *this;
 }
 
+StartSettings& StartSettings::setting(const QByteArray& key, const QByteArray& value) {
+    m_settingLines.append(key + '=' + value + '\n');
+    return *this;
+}
+
 StartSettings& StartSettings::handWritten() {
     m_handWritten = true;
     return *this;
@@ -43,9 +48,11 @@ QByteArray StartSettings::text() const {
     if (m_handWritten) text += own.at(1);
     for (const auto& [slot, entry] : m_slotEntries)
         text += "folder" + QByteArray::number(slot) + "_no=" + QByteArray::number(entry) + '\n';
-    if (!m_extensions.isEmpty() || !m_slotFolders.isEmpty()) {
+    if (!m_extensions.isEmpty() || !m_slotFolders.isEmpty() || !m_settingLines.isEmpty()) {
         text += "\n[Setting]\n";
         if (!m_extensions.isEmpty()) text += "view_file_ext=" + m_extensions + '\n';
+        for (const QByteArray& line : m_settingLines)
+            text += line;
         for (const auto& [slot, folder] : m_slotFolders)
             text += "folder" + QByteArray::number(slot) + '=' + folder.toUtf8() + '\n';
     }

@@ -22,6 +22,8 @@ class StartSettings {
     StartSettings& slotEntry(int slot, int entry);
     // The listed extensions (view_file_ext).
     StartSettings& extensions(const QByteArray& list);
+    // Any other key of [Setting], written as given.
+    StartSettings& setting(const QByteArray& key, const QByteArray& value);
     // Adds lines the program does not own: a comment before everything, a key among its own and a section
     // of its own. They must come back from every save exactly as they are.
     StartSettings& handWritten();
@@ -35,6 +37,7 @@ class StartSettings {
     QString m_folder;
     bool m_hasFolder = false;
     QByteArray m_extensions;
+    QByteArrayList m_settingLines;
     bool m_handWritten = false;
     QList<std::pair<int, QString>> m_slotFolders;
     QList<std::pair<int, int>> m_slotEntries;

@@ -5,9 +5,12 @@
 #include "TempTree.h"
 #include "platform/LinuxSystem.h"
 
-// The Linux system answers for the fixture's temporary tree: it finds the tree's files by their paths.
+// The Linux system answers for the fixture's temporary tree: it finds the tree's files by their paths, and
+// keeps its marks file in the tree rather than in the user's state folder.
 struct TempTreeSystem : LinuxSystem {
-    explicit TempTreeSystem(const TempTree&) {}
+    explicit TempTreeSystem(const TempTree& tree) {
+        openedMarksFile = XdgOpenedMarksFile(tree.filePath(QStringLiteral("state/selvora/opened-files")));
+    }
 };
 
 // The browser over real temporary folders and the Linux system.

@@ -14,7 +14,13 @@
 // settingsFile, and openedMarksFile inside the tree.
 template <typename Tree, typename System> class BrowserFixtureOn {
   public:
+    static constexpr std::chrono::seconds kPatience{60};
+
     BrowserFixtureOn() {
+        // A loaded or instrumented machine may take longer than the program's patience over a folder of a
+        // few hundred files; these tests are about what a listing holds, not about waiting for one. The tests
+        // of folders that do not answer set their own.
+        browser.setPatience(kPatience, Browser::kAnswerLimit);
         browser.setDialogHost(&dialogs);
         browser.setOpenedMarksFile(&system.openedMarksFile);
         for (int slot = 1; slot <= 10; ++slot)

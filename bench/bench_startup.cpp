@@ -1,7 +1,7 @@
-// Start to first painted frame of the real window, against a bare Qt window of the same size plus the bare
-// read of the same folder, and the peak memory of both. Needs an X display (run it under xvfb-run).
-// Usage: bench_startup [folder-base] [--sizes=10000,1000000] [--runs=N]
-// The folders are the ones bench_scan makes under folder-base (default /tmp/selvora-bench).
+// Start to the first painted frame of the real window that shows the folder listed, against a bare Qt window
+// of the same size plus the bare read of the same folder, and the peak memory of both. Needs an X display
+// (run it under xvfb-run). Usage: bench_startup [folder-base] [--sizes=10000,1000000] [--runs=N] The folders
+// are the ones bench_scan makes under folder-base (default /tmp/selvora-bench).
 
 #include "BareFolderRead.h"
 #include "Measures.h"
@@ -19,19 +19,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Reports once the widget has been painted and the frame handed to the display, then ends the program.
+// Reports once the widget has been painted, showing what it is to show, and the frame handed to the display;
+// then ends the program.
 class FirstPaint : public QObject {
   public:
-    explicit FirstPaint(QWidget* widget) { widget->installEventFilter(this); }
+    explicit FirstPaint(
+        QWidget* widget, std::function<bool()> shown = [] { return true; })
+        : m_shown(std::move(shown)) {
+        widget->installEventFilter(this);
+    }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (event->type() == QEvent::Paint && !m_seen && m_shown()) {
             m_seen = true;
             QTimer::singleShot(0, [] {
                 std::printf("painted %ld\n", statusKilobytes("VmHWM"));
@@ -43,6 +49,7 @@ class FirstPaint : public QObject {
     }
 
   private:
+    std::function<bool()> m_shown;
     bool m_seen = false;
 };
 
@@ -52,7 +59,11 @@ int runReal(const QString& folder) {
         startRealWindow(home, "[Log]\ncur_folder_no=2\ncur_folder=" + folder.toUtf8() +
                                   "\n[Setting]\nfolder2=" + folder.toUtf8() + "\n");
     if (!real) return 1;
-    FirstPaint firstPaint(real->window.entryList);
+    // A folder that takes longer than the window's patience is first shown waiting; the frame that counts is
+    // the one with the folder listed.
+    const Browser& browser = real->window.browser();
+    FirstPaint firstPaint(real->window.entryList,
+                          [&browser] { return browser.state().awaitedFolder.isEmpty(); });
     real->window.show();
     return QApplication::exec();
 }

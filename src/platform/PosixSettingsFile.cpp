@@ -1,5 +1,7 @@
 #include "PosixSettingsFile.h"
 
+#include "PrivateFolders.h"
+
 #include <QByteArrayList>
 #include <QFile>
 #include <QRandomGenerator>
@@ -64,16 +66,6 @@ std::optional<QByteArray> endOfLinks(QByteArray path) {
         path = link.startsWith('/') ? link : splitAtFolder(path).first + '/' + link;
     }
     return std::nullopt;
-}
-
-// Makes the folder and any missing folders above it, private to the user as configuration folders are.
-bool makeFolders(const QByteArray& folder) {
-    struct stat st {};
-    if (::stat(folder.constData(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
-    const QByteArray parent = splitAtFolder(folder).first;
-    if (parent != folder && !makeFolders(parent)) return false;
-    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST;
 }
 
 // The folder refuses new entries, so no temporary file can stand beside the target: its own bytes are
@@ -166,7 +158,8 @@ bool PosixSettingsFile::replace(const QString& path, const QByteArray& bytes) {
     }
 
     const auto [folder, targetName] = splitAtFolder(target);
-    if (!keepMode && !m_creatableFolder.isEmpty() && folder == m_creatableFolder && !makeFolders(folder))
+    if (!keepMode && !m_creatableFolder.isEmpty() && folder == m_creatableFolder &&
+        !PrivateFolders::make(folder))
         return false;
     const QByteArray tempPrefix = target.chopped(targetName.size()) + tempNamePrefix(targetName);
 

@@ -188,8 +188,8 @@ class Browser : public QObject {
     QString m_curNumCaption = QStringLiteral("1");
     std::chrono::milliseconds m_patience = kPatience;
     std::chrono::milliseconds m_answerLimit = kAnswerLimit;
-    // Reads of folders that have not returned, by folder and extension list: asking again for a folder that
-    // hangs waits on the same call instead of sending another thread after it.
+    // Reads of folders that have not returned, by folder, extension list and order: asking again for a folder
+    // that hangs waits on the same call instead of sending another thread after it.
     QHash<QString, ListingRead> m_reads;
     BackgroundCalls::CallPtr m_listingCall;
     // Counts listings, so that an answer about an entry of a list no longer shown is let go.

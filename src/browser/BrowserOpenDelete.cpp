@@ -109,7 +109,6 @@ void Browser::deleteSelected() {
     buildSelectedPath();
     if (TextRules::trimmed(m_state.selectedName).isEmpty()) return;
     const QByteArray path = selectedEntryPath(index);
-    if (TextRules::trimmed(QFile::decodeName(path)).isEmpty()) return;
     auto found = std::make_shared<std::optional<FileRemover::Entry>>();
     FileRemover& remover = m_remover;
     const quint64 serial = m_listingSerial;
@@ -149,12 +148,12 @@ void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& en
 }
 
 bool Browser::isDeletable(const QByteArray& path) {
-    return !TextRules::trimmed(QFile::decodeName(path)).isEmpty() && deletable(path, m_remover.entryOf(path));
+    return deletable(path, m_remover.entryOf(path));
 }
 
 bool Browser::deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const {
     using namespace FileAttributes;
-    if (!entry) return false;
+    if (!entry || TextRules::trimmed(QFile::decodeName(path)).isEmpty()) return false;
     const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
     if (name == u"." || name == u"..") return false;
     if (entry->attributes & (kSystem | kReadOnly | kHidden | kVolumeLabel | kDirectory)) return false;

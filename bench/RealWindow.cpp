@@ -1,6 +1,6 @@
 #include "RealWindow.h"
 
-#include "platform/UserFolders.h"
+#include "platform/files/UserFolders.h"
 
 #include <QFile>
 #include <QGuiApplication>

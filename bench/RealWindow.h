@@ -1,8 +1,8 @@
 #pragma once
 
-#include "browser/Browser.h"
-#include "mainwindow/MainWindow.h"
-#include "platform/LinuxSystem.h"
+#include "core/browser/Browser.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "platform/files/LinuxSystem.h"
 
 #include <QByteArray>
 

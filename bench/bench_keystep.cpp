@@ -5,9 +5,9 @@
 
 #include "PaintRecorder.h"
 #include "RealWindow.h"
-#include "mainwindow/EntryGridView.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/PictureButton.h"
+#include "gui/mainwindow/EntryGridView.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/PictureButton.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 
 #include "RealWindow.h"
 #include "VirtualPad.h"
-#include "mainwindow/PadDelivery.h"
-#include "platform/SdlGameControllers.h"
+#include "gui/mainwindow/PadDelivery.h"
+#include "platform/devices/SdlGameControllers.h"
 
 #include <QApplication>
 #include <QEventLoop>

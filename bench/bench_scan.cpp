@@ -5,11 +5,11 @@
 
 #include "BareFolderRead.h"
 #include "Measures.h"
-#include "browser/MainState.h"
-#include "browser/OpenedMarks.h"
-#include "browser/ScanRules.h"
-#include "browser/TextRules.h"
-#include "platform/LinuxFolderEnumerator.h"
+#include "core/browser/MainState.h"
+#include "core/browser/OpenedMarks.h"
+#include "core/rules/ScanRules.h"
+#include "core/rules/TextRules.h"
+#include "platform/files/LinuxFolderEnumerator.h"
 
 #include <QByteArray>
 #include <QFile>

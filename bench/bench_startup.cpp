@@ -6,8 +6,8 @@
 #include "BareFolderRead.h"
 #include "Measures.h"
 #include "RealWindow.h"
-#include "mainwindow/EntryGridView.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/mainwindow/EntryGridView.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

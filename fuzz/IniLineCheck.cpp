@@ -1,7 +1,7 @@
 #include "IniLineCheck.h"
 
 #include "FuzzCheck.h"
-#include "browser/TextRules.h"
+#include "core/rules/TextRules.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "FuzzCheck.h"
 #include "IniEdit.h"
 #include "IniLineCheck.h"
-#include "browser/TextRules.h"
-#include "settings/IniFile.h"
+#include "core/rules/TextRules.h"
+#include "core/settings/IniFile.h"
 
 #include <QStringList>
 

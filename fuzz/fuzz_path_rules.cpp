@@ -6,9 +6,9 @@
 // bytes, the one character no path can hold: a path, a name, and an extension or extension list. Texts that
 // are not there are empty.
 #include "FuzzCheck.h"
-#include "browser/PathRules.h"
-#include "browser/ScanRules.h"
-#include "browser/TextRules.h"
+#include "core/rules/PathRules.h"
+#include "core/rules/ScanRules.h"
+#include "core/rules/TextRules.h"
 
 #include <QDir>
 #include <QStringList>

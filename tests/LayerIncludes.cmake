@@ -1,5 +1,5 @@
 cmake_minimum_required(VERSION 3.21)
-# Fails when a core file (src/browser, src/settings) includes something the core must not see: a header of
+# Fails when a core file (src/core) includes something the core must not see: a header of
 # the Linux code, the window or the dialogs, a Qt module other than Core, or the system calls that the Linux
 # code makes on the core's behalf; and when a file of the window or the dialogs includes the Linux code.
 #   cmake -DSOURCE_DIR=<src> -DQT_INCLUDE_DIRS=<Qt Core's include folders, separated by |> -P LayerIncludes.cmake
@@ -14,9 +14,8 @@ if(NOT qtcore_dir)
     message(FATAL_ERROR "no QtCore folder among ${QT_INCLUDE_DIRS}")
 endif()
 
-set(core_folders browser settings)
 set(forbidden_system "^(unistd|fcntl|dirent|spawn|poll)\\.h$|^sys/")
-file(GLOB_RECURSE core_files ${SOURCE_DIR}/browser/* ${SOURCE_DIR}/settings/*)
+file(GLOB_RECURSE core_files ${SOURCE_DIR}/core/*)
 set(faults "")
 set(checked 0)
 foreach(file ${core_files})
@@ -33,7 +32,7 @@ foreach(file ${core_files})
             endif()
             file(RELATIVE_PATH relative ${SOURCE_DIR} ${target})
             string(REGEX MATCH "^[^/]+" top "${relative}")
-            if(NOT top IN_LIST core_folders)
+            if(NOT top STREQUAL "core")
                 list(APPEND faults "${file}: ${line}")
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
@@ -53,7 +52,7 @@ foreach(file ${core_files})
     endforeach()
 endforeach()
 
-file(GLOB_RECURSE gui_files ${SOURCE_DIR}/mainwindow/* ${SOURCE_DIR}/dialogs/*)
+file(GLOB_RECURSE gui_files ${SOURCE_DIR}/gui/*)
 foreach(file ${gui_files})
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
     foreach(line ${lines})
@@ -62,7 +61,7 @@ foreach(file ${gui_files})
 endforeach()
 
 if(checked EQUAL 0)
-    message(FATAL_ERROR "no include lines found under ${SOURCE_DIR}/browser and ${SOURCE_DIR}/settings")
+    message(FATAL_ERROR "no include lines found under ${SOURCE_DIR}/core")
 endif()
 if(faults)
     string(REPLACE ";" "\n  " listed "${faults}")

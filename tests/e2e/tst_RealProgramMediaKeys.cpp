@@ -1,7 +1,8 @@
 // Media keys and the remote control on the real program. Desktops keep the media keys from the windows and
 // hand them on over the session bus: here the program runs on a session bus of the test's own, where the test
 // plays the desktop, calling the program's MPRIS player and standing in for the settings daemon. Without a
-// bus the program runs on the window's keys alone. Last, the remote's keymap, from a button to the command it reaches.
+// bus the program runs on the window's keys alone. Last, the remote's keymap, from a button to the command it
+// reaches.
 
 #include "ForeignWindow.h"
 #include "PrivateSessionBus.h"
@@ -10,7 +11,7 @@
 #include "StartSettings.h"
 #include "TempTree.h"
 #include "XvfbSession.h"
-#include "browser/DesktopMediaKeys.h"
+#include "core/input/DesktopMediaKeys.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

@@ -2,11 +2,11 @@
 #include "FullHdScreen.h"
 #include "ScriptedModal.h"
 #include "VirtualPad.h"
-#include "dialogs/DeleteConfirmationDialog.h"
-#include "dialogs/FolderEditDialog.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/PadDelivery.h"
-#include "platform/SdlGameControllers.h"
+#include "gui/dialogs/DeleteConfirmationDialog.h"
+#include "gui/dialogs/FolderEditDialog.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/PadDelivery.h"
+#include "platform/devices/SdlGameControllers.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedDialogHost.h"
-#include "browser/Browser.h"
+#include "core/browser/Browser.h"
 
 #include <QByteArray>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "MemorySystem.h"
 
-#include "browser/FileAttributes.h"
+#include "core/system/FileAttributes.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "MemoryFileSystem.h"
-#include "browser/FileOpener.h"
-#include "browser/FileRemover.h"
-#include "browser/FolderEnumerator.h"
-#include "browser/OpenedMarksFile.h"
-#include "settings/SettingsFile.h"
+#include "core/system/FileOpener.h"
+#include "core/system/FileRemover.h"
+#include "core/system/FolderEnumerator.h"
+#include "core/system/OpenedMarksFile.h"
+#include "core/system/SettingsFile.h"
 
 #include <QByteArrayList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/DialogHost.h"
+#include "core/system/DialogHost.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "BrowserFixtureOn.h"
 #include "StartSettings.h"
 #include "TempTree.h"
-#include "platform/LinuxSystem.h"
+#include "platform/files/LinuxSystem.h"
 
 // The Linux system answers for the fixture's temporary tree: it finds the tree's files by their paths, and
 // keeps its marks file in the tree rather than in the user's state folder.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "XClient.h"
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <QByteArray>
 #include <QImage>

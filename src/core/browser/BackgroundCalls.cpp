@@ -1,0 +1,135 @@
+#include "core/browser/BackgroundCalls.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Long enough that a person stepping through slots finds a thread waiting; short enough that an idle program
+// holds none for long.
+constexpr std::chrono::seconds kIdleThreadLife{30};
+
+} // namespace
+
+struct BackgroundCalls::Pool {
+    std::mutex mutex;
+    std::condition_variable workQueued;
+    std::condition_variable callReturned;
+    std::deque<CallPtr> queue;
+    QObject* receiver = nullptr; // null once the owner is gone
+    int maxThreads = 1;
+    int threads = 0;
+    int idle = 0;
+    int inProgress = 0;
+};
+
+BackgroundCalls::BackgroundCalls(int maxThreads, QObject* parent)
+    : QObject(parent), m_pool(std::make_shared<Pool>()) {
+    m_pool->receiver = this;
+    m_pool->maxThreads = std::max(1, maxThreads);
+}
+
+BackgroundCalls::~BackgroundCalls() {
+    const std::lock_guard lock(m_pool->mutex);
+    m_pool->receiver = nullptr;
+    m_pool->queue.clear();
+    m_pool->workQueued.notify_all();
+}
+
+BackgroundCalls::CallPtr BackgroundCalls::start(Work work, std::function<void()> answer) {
+    auto call = std::make_shared<Call>();
+    call->m_work = std::move(work);
+    call->m_answer = std::move(answer);
+    Pool& pool = *m_pool;
+    const std::lock_guard lock(pool.mutex);
+    // With every thread held by a share, the queue would otherwise keep every call given up meanwhile.
+    std::erase_if(pool.queue, [](const CallPtr& queued) {
+        if (!queued->isAbandoned()) return false;
+        queued->m_returned = true;
+        return true;
+    });
+    pool.queue.push_back(call);
+    if (int(pool.queue.size()) > pool.idle && pool.threads < pool.maxThreads) {
+        ++pool.threads;
+        std::thread(serve, m_pool).detach();
+    } else {
+        pool.workQueued.notify_one();
+    }
+    return call;
+}
+
+void BackgroundCalls::serve(std::shared_ptr<Pool> pool) {
+    std::unique_lock lock(pool->mutex);
+    for (;;) {
+        ++pool->idle;
+        const bool woken = pool->workQueued.wait_for(lock, kIdleThreadLife,
+                                                     [&] { return !pool->queue.empty() || !pool->receiver; });
+        --pool->idle;
+        if (!woken || pool->queue.empty()) break;
+        const CallPtr call = pool->queue.front();
+        pool->queue.pop_front();
+        if (!call->isAbandoned()) {
+            ++pool->inProgress;
+            lock.unlock();
+            call->m_work(*call);
+            call->m_work = nullptr; // what the work holds goes with it, on this thread
+            lock.lock();
+            --pool->inProgress;
+        }
+        call->m_returned = true;
+        pool->callReturned.notify_all();
+        if (pool->receiver && !call->isAbandoned())
+            QMetaObject::invokeMethod(
+                pool->receiver, [call] { deliver(call); }, Qt::QueuedConnection);
+    }
+    --pool->threads;
+}
+
+void BackgroundCalls::deliver(const CallPtr& call) {
+    if (call->m_answered || call->isAbandoned()) return;
+    call->m_answered = true;
+    const std::function<void()> answer = std::move(call->m_answer);
+    call->m_answer = nullptr;
+    if (answer) answer();
+}
+
+bool BackgroundCalls::waitFor(const CallPtr& call, std::chrono::milliseconds limit) {
+    {
+        std::unique_lock lock(m_pool->mutex);
+        if (!m_pool->callReturned.wait_for(lock, limit, [&] { return call->m_returned; })) return false;
+    }
+    deliver(call);
+    return true;
+}
+
+bool BackgroundCalls::reuse(const CallPtr& call, std::function<void()> answer) {
+    const std::lock_guard lock(m_pool->mutex);
+    if (call->m_returned) return false;
+    call->m_answer = std::move(answer);
+    call->m_answered = false;
+    call->m_abandoned = false;
+    return true;
+}
+
+bool BackgroundCalls::hasReturned(const CallPtr& call) const {
+    const std::lock_guard lock(m_pool->mutex);
+    return call->m_returned;
+}
+
+bool BackgroundCalls::isIdle() const {
+    const std::lock_guard lock(m_pool->mutex);
+    return m_pool->inProgress == 0 && m_pool->queue.empty();
+}
+
+int BackgroundCalls::callsInProgress() const {
+    const std::lock_guard lock(m_pool->mutex);
+    return m_pool->inProgress;
+}
+
+int BackgroundCalls::threadCount() const {
+    const std::lock_guard lock(m_pool->mutex);
+    return m_pool->threads;
+}

@@ -1,0 +1,240 @@
+#include "core/browser/Browser.h"
+
+#include "core/rules/ScanRules.h"
+#include "core/rules/TextRules.h"
+
+#include <QFile>
+
+namespace {
+
+QString number(int value) {
+    return QString::number(value);
+}
+
+} // namespace
+
+Browser::Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover,
+                 SettingsFile& settingsFile, QObject* parent)
+    : QObject(parent), m_folders(folders), m_opener(opener), m_remover(remover), m_settings(settingsFile) {
+    m_grid.setSelectionStep([this](int row) { selectionMoved(row); });
+}
+
+bool Browser::start(const StartupEnvironment& environment) {
+    const bool mustEnd = environment.anotherCopyRunning;
+    const QStringList& defaults = environment.defaultFolders;
+    Q_ASSERT(defaults.size() == Limits::kSlotCount);
+
+    MainState& s = m_state;
+    s.currentEntryNo = 1;
+    s.currentFolder = defaults.at(1);
+    s.currentSlot = 1;
+    s.entryNames.clear();
+    s.entryNameBytes.clear();
+    s.entryCount = Limits::kGridRows;
+    s.slotFolders.clear();
+    for (int k = 0; k <= Limits::kSlotCount; ++k) {
+        s.slotFolders.append(k == 0 ? defaults.at(1) + number(k) : defaults.at(k - 1));
+        s.slotEntryNo[k] = k;
+        s.slotTopRow[k] = 0;
+    }
+    s.viewFileExt = kDefaultViewFileExt;
+    for (int r = 0; r < EntryGrid::kRows; ++r)
+        m_grid.setCell(0, r, QStringLiteral("  ") + number(r + 1));
+    s.exePath = environment.exePath;
+    s.iniPath = environment.settingsPath;
+    if (!mustEnd) m_settings.removeUnfinishedSaves(s);
+    const QSize window = environment.clientSize + environment.frame;
+    s.startPosX = -1;
+    s.startPosY = -1;
+
+    if (!m_settings.load(s, m_log)) s.currentFolder = defaults.at(0);
+    restoreOpenedMarks(!mustEnd);
+
+    // The primary display need not start at the desktop's origin: a TV to the right of a monitor, say.
+    const QRect& screen = environment.screen;
+    if (s.startPosX < 0) {
+        const int d = screen.width() - window.width();
+        s.startPosX = screen.left() + (d < 11 ? 1 : d - 10);
+        s.startPosXLog += QStringLiteral(" -> ") + number(s.startPosX);
+    }
+    if (s.startPosY < 0) {
+        const int d = screen.height() - window.height();
+        s.startPosY = screen.top() + (d < 2 ? 1 : d / 2);
+        s.startPosYLog += QStringLiteral(" -> ") + number(s.startPosY);
+    }
+    m_log.append(QStringLiteral("PC: Screen w=") + number(environment.screen.width()) +
+                 QStringLiteral(" h=") + number(environment.screen.height()));
+    m_log.append(QStringLiteral("PC: My size w=") + number(window.width()) + QStringLiteral(" h=") +
+                 number(window.height()));
+    m_log.append(s.startPosXLog);
+    m_log.append(s.startPosYLog);
+
+    const int entryNo = s.currentEntryNo;
+    const bool belowFirstPage = entryNo > Limits::kFullyVisibleRows;
+    listFolder(s.currentFolder, Placement{entryNo, belowFirstPage ? entryNo - 1 - Limits::kRowsAboveSavedEntry
+                                                                  : m_grid.topRow()});
+    setFolderCaptions(s.currentSlot);
+    if (s.currentEntryNo == 1) updateIndicator(m_grid.cell(1, 0));
+    return mustEnd;
+}
+
+void Browser::saveOnExit() {
+    saveSettings();
+}
+
+void Browser::saveSettings() {
+    // The list of a folder that has not answered is empty; the entry the person is in is the one it
+    // will select.
+    m_state.currentEntryNo = currentPlace().entryNo;
+    m_settings.save(m_state, m_windowPosition ? m_windowPosition() : startPosition(), m_log);
+}
+
+Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QString& path,
+                                           const QString& viewFileExt, EntryOrder order) {
+    FolderListing listing;
+    if (TextRules::trimmed(path).isEmpty()) return listing;
+    const QString folder = path + u'/';
+    if (!folders.isFolder(folder)) return listing;
+    const QString lowerViewFileExt = TextRules::lowerCase(viewFileExt);
+    QList<EnumeratedEntry> taken;
+    folders.firstTaken(
+        folder, [&](const EnumeratedEntry& entry) { return ScanRules::takes(entry, lowerViewFileExt); },
+        Limits::kGridRows, taken, order);
+    for (const EnumeratedEntry& entry : taken) {
+        listing.names.append(entry.name);
+        listing.nameBytes.append(entry.nameBytes);
+    }
+    return listing;
+}
+
+void Browser::listFolder(const QString& folder, std::optional<Placement> placement) {
+    ++m_listingSerial;
+    if (m_listingCall) m_listingCall->abandon();
+    m_reads.removeIf([this](const auto& read) { return m_calls.hasReturned(read.value().call); });
+    const QString key =
+        folder + QChar(0) + m_state.viewFileExt + QChar(0) + QString::number(int(m_state.entryOrder));
+    const auto pending = m_reads.constFind(key);
+    if (pending != m_reads.cend() &&
+        m_calls.reuse(pending->call, listingAnswer(folder, pending->listing, placement))) {
+        m_listingCall = pending->call;
+    } else {
+        auto listing = std::make_shared<FolderListing>();
+        FolderEnumerator& folders = m_folders;
+        m_listingCall = m_calls.start(
+            [&folders, listing, folder, viewFileExt = m_state.viewFileExt, order = m_state.entryOrder](
+                const BackgroundCalls::Call&) { *listing = readFolder(folders, folder, viewFileExt, order); },
+            listingAnswer(folder, listing, placement));
+        m_reads.insert(key, {m_listingCall, listing});
+    }
+    if (m_calls.waitFor(m_listingCall, m_patience)) return;
+
+    showListing(folder, {}, placement);
+    m_awaitedPlacement = placement;
+    m_state.awaitedFolder = folder;
+    m_log.append(QStringLiteral("Waiting for folder : ") + folder);
+    updateIndicator(m_grid.cell(1, m_grid.row()));
+    emit waitChanged();
+}
+
+std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_ptr<FolderListing> listing,
+                                             std::optional<Placement> placement) {
+    return [this, folder, listing, placement] {
+        m_listingCall.reset();
+        const bool late = !m_state.awaitedFolder.isEmpty();
+        if (!late) {
+            showListing(folder, *listing, placement);
+            return;
+        }
+        m_state.awaitedFolder.clear();
+        m_awaitedPlacement.reset();
+        if (placement) m_state.currentEntryNo = placement->entryNo;
+        showListing(folder, *listing, placement);
+        updateIndicator(m_grid.cell(1, m_grid.row()));
+        emit waitChanged();
+    };
+}
+
+void Browser::showListing(const QString& folder, const FolderListing& listing,
+                          std::optional<Placement> placement) {
+    MainState& s = m_state;
+    s.entryNames = listing.names;
+    s.entryNameBytes = listing.nameBytes;
+    s.entryCount = int(s.entryNames.size());
+    m_listedFolder = QFile::encodeName(folder);
+    markListedEntries();
+    fillGrid();
+    if (placement) place(*placement);
+}
+
+void Browser::place(const Placement& placement) {
+    m_grid.selectRow(placement.entryNo - 1);
+    m_grid.setTopRow(placement.topRow);
+}
+
+Browser::Placement Browser::currentPlace() const {
+    if (!m_state.awaitedFolder.isEmpty() && m_awaitedPlacement) return *m_awaitedPlacement;
+    return {m_state.currentEntryNo, m_grid.topRow()};
+}
+
+QString Browser::waitSign() const {
+    if (m_state.awaitedFolder.isEmpty()) return {};
+    return QStringLiteral("Waiting for the folder to answer ...");
+}
+
+void Browser::fillGrid() {
+    const QString blank(QStringLiteral(" "));
+    for (int r = 0; r < EntryGrid::kRows; ++r)
+        m_grid.setCell(1, r, r < m_state.entryNames.size() ? m_state.entryNames.at(r) : blank);
+    showOpenedMarks();
+}
+
+void Browser::switchSlot(int n) {
+    if (n < 1 || n > Limits::kSlotCount) return;
+    enterSlot(n);
+}
+
+void Browser::stepSlot(int delta) {
+    if (delta > 0 && m_state.currentSlot == Limits::kSlotCount) return;
+    if (delta <= 0 && m_state.currentSlot < 2) return;
+    enterSlot(m_state.currentSlot + delta);
+}
+
+void Browser::enterSlot(int n) {
+    MainState& s = m_state;
+    const Placement left = currentPlace();
+    s.slotEntryNo[s.currentSlot] = left.entryNo;
+    s.slotTopRow[s.currentSlot] = left.topRow;
+    s.currentSlot = n;
+    setFolderCaptions(n);
+    s.currentFolder = s.slotFolders.at(n);
+    s.currentEntryNo = s.slotEntryNo[n];
+    listFolder(s.currentFolder, Placement{s.currentEntryNo, s.slotTopRow[n]});
+}
+
+void Browser::setFolderCaptions(int slot) {
+    m_folderButtonCaption = QStringLiteral("  ") + number(slot);
+    m_folderLabelCaption = m_state.slotFolders.at(slot);
+    emit captionsChanged();
+}
+
+IndicatorKind Browser::indicatorKindOf(const QString& text) {
+    if (text == u" ") return IndicatorKind::NoEntry;
+    if (text.contains(u'.') && text != u"..") return IndicatorKind::File;
+    return IndicatorKind::Folder;
+}
+
+void Browser::updateIndicator(const QString& text) {
+    m_state.indicatorKind = indicatorKindOf(text);
+    emit indicatorChanged(m_state.indicatorKind);
+}
+
+void Browser::selectionMoved(int row) {
+    m_state.currentEntryNo = row + 1;
+    m_curNumCaption = QStringLiteral("File ") + number(row + 1);
+    emit captionsChanged();
+    const IndicatorKind kind = indicatorKindOf(m_grid.cell(1, row));
+    if (kind != m_state.indicatorKind) {
+        m_state.indicatorKind = kind;
+        emit indicatorChanged(kind);
+    }
+}

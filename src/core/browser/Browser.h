@@ -1,0 +1,200 @@
+#pragma once
+
+#include "core/browser/BackgroundCalls.h"
+#include "core/browser/MainState.h"
+#include "core/browser/OpenedMarks.h"
+#include "core/input/KeyEcho.h"
+#include "core/input/KeyMap.h"
+#include "core/screens/EntryGrid.h"
+#include "core/screens/FolderEditState.h"
+#include "core/screens/LogView.h"
+#include "core/settings/SettingsStore.h"
+#include "core/system/DialogHost.h"
+#include "core/system/FileOpener.h"
+#include "core/system/FileRemover.h"
+#include "core/system/FolderEnumerator.h"
+#include "core/system/OpenedMarksFile.h"
+#include "core/system/StartupEnvironment.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The main window's behaviour without the window: the state, what the grid, the captions and the log view
+// show, and the operations that keys, buttons and start-up call. The Qt window draws this and forwards input.
+class Browser : public QObject {
+    Q_OBJECT
+  public:
+    Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, SettingsFile& settingsFile,
+            QObject* parent = nullptr);
+    // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
+    void setDialogHost(DialogHost* host) { m_dialogs = host; }
+    // Where the marks of opened files are kept between runs; without one they last for this run only.
+    void setOpenedMarksFile(OpenedMarksFile* file) { m_marksFile = file; }
+    // Where the window is at the moment; the settings record it whenever they are written.
+    void setWindowPosition(std::function<QPoint()> position) { m_windowPosition = std::move(position); }
+
+    // Calls into file systems run away from the window's thread. An answer within `patience` is shown as if
+    // the call had been made in place; a folder that takes longer is shown waiting, and an open or a delete
+    // that has no answer within `answerLimit` is given up with a line in the log.
+    static constexpr std::chrono::milliseconds kPatience{100};
+    // Folders that hang each keep a thread; past this many, further calls queue.
+    static constexpr int kMaxFileSystemThreads = 16;
+    static constexpr std::chrono::milliseconds kAnswerLimit{5000};
+    void setPatience(std::chrono::milliseconds patience, std::chrono::milliseconds answerLimit) {
+        m_patience = patience;
+        m_answerLimit = answerLimit;
+    }
+    // Whether a call into a file system has begun and not returned, or waits for a thread to begin.
+    bool waitsOnFileSystem() const { return !m_calls.isIdle(); }
+    const BackgroundCalls& backgroundCalls() const { return m_calls; }
+
+    MainState& state() { return m_state; }
+    const MainState& state() const { return m_state; }
+    EntryGrid& grid() { return m_grid; }
+    LogView& log() { return m_log; }
+    const LogView& log() const { return m_log; }
+    KeyEcho& keyEcho() { return m_keyEcho; }
+    const EntryGrid& grid() const { return m_grid; }
+
+    // Captions of the folder-number button, the folder label and the entry number.
+    const QString& folderButtonCaption() const { return m_folderButtonCaption; }
+    const QString& folderLabelCaption() const { return m_folderLabelCaption; }
+    const QString& curNumCaption() const { return m_curNumCaption; }
+    // The sign over the list while the listed folder has not answered yet; empty otherwise.
+    QString waitSign() const;
+
+    // Fills the state, reads the settings and lists the current folder. Returns true when this copy must end
+    // right after start-up because another copy is running.
+    bool start(const StartupEnvironment& environment);
+    // Where start-up placed the window (outer frame, screen pixels).
+    QPoint startPosition() const { return {m_state.startPosX, m_state.startPosY}; }
+    // The end of the run: the settings are written.
+    void saveOnExit();
+
+    // Where the selection goes once a folder is listed: the entry's number and the first row shown.
+    struct Placement {
+        int entryNo = 1;
+        int topRow = 0;
+    };
+    // Lists the folder: reads it away from the window's thread and fills the grid, then places the
+    // selection (without a placement it stays where it is). A folder that does not answer within the
+    // patience is shown empty and waiting, and listed when it answers, unless another listing came first.
+    void listFolder(const QString& folder, std::optional<Placement> placement);
+    void switchSlot(int n);
+    void stepSlot(int delta);
+
+    // Input on the list: a key code runs its command and then the list's own navigation; a typed character
+    // runs its command only. Each says whether the input has a command here at all, whether or not its guard
+    // let it act.
+    bool keyPressed(VirtualKey key, bool ctrl);
+    bool characterTyped(QChar character);
+    void run(KeyMap::Binding binding);
+
+    void pageForward();
+    void pageBack();
+    void editFolders();
+
+    // A folder or file dropped on the window points the current slot at the folder it stands for.
+    void takeDroppedItem(const QString& droppedItem);
+
+    void openSelected();
+    // What became of handing path (exact bytes) to an application: a started one marks the file, in the
+    // list at once and in the marks file for later runs.
+    void noteOpened(const QByteArray& path, FileOpener::Result result);
+    const OpenedMarks& openedMarks() const { return m_marks; }
+    void deleteSelected();
+    // Whether the entry at path may be deleted, asked of the file system in place.
+    bool isDeletable(const QByteArray& path);
+
+    // The indicator's kind for a name cell: a blank cell holds no entry, a name with a dot is taken for a
+    // file, any other name (".." included) for a folder.
+    static IndicatorKind indicatorKindOf(const QString& text);
+
+  signals:
+    void captionsChanged();
+    void waitChanged();
+    void indicatorChanged(IndicatorKind kind);
+
+  private:
+    struct FolderListing {
+        QStringList names;
+        QByteArrayList nameBytes;
+    };
+    struct ListingRead {
+        BackgroundCalls::CallPtr call;
+        std::shared_ptr<FolderListing> listing;
+    };
+    // Runs on a worker thread: touches nothing but the enumerator and its arguments.
+    static FolderListing readFolder(FolderEnumerator& folders, const QString& path,
+                                    const QString& viewFileExt, EntryOrder order);
+    std::function<void()> listingAnswer(const QString& folder, std::shared_ptr<FolderListing> listing,
+                                        std::optional<Placement> placement);
+    void showListing(const QString& folder, const FolderListing& listing, std::optional<Placement> placement);
+    void fillGrid();
+    void place(const Placement& placement);
+    // Where the person is in the current slot; while its folder is awaited, where they will be.
+    Placement currentPlace() const;
+    // Starts a call of an open or a delete: waits the patience for it, then lets it run on; without an
+    // answer within the answer limit it is given up and the log names `what`.
+    void runLimited(BackgroundCalls::Work work, std::function<void()> answer, const QString& what);
+    bool deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const;
+    void confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
+                       const QString& shownPath);
+    void selectionMoved(int row);
+    void setFolderCaptions(int slot);
+    void enterSlot(int n);
+    void saveSettings();
+    void restoreOpenedMarks(bool holdsLock);
+    void markListedEntries();
+    void showOpenedMarks();
+    // Where a page step starts: on the selected row, or one row on from it.
+    enum class PageStart { Here, WithOneRow };
+    void pageStep(int direction, PageStart start);
+    void updateIndicator(const QString& text);
+    void fillFolderEdit();
+    void takeFolderEdit();
+    void toggleFirstLast();
+    void buildSelectedPath();
+    void goUp();
+    void goUpUnlessAtRoot();
+    void enterFolder(const QString& path);
+    bool selectedRowHoldsAnEntry() const;
+    QByteArray selectedEntryPath(int index) const;
+
+    FolderEnumerator& m_folders;
+    FileOpener& m_opener;
+    FileRemover& m_remover;
+    SettingsStore m_settings;
+    DialogHost* m_dialogs = nullptr;
+    OpenedMarksFile* m_marksFile = nullptr;
+    OpenedMarks m_marks;
+    // The folder the entry list was read from, as the opener is given its files' paths.
+    QByteArray m_listedFolder;
+    std::function<QPoint()> m_windowPosition;
+    FolderEditState m_folderEdit;
+    MainState m_state;
+    EntryGrid m_grid;
+    LogView m_log;
+    KeyEcho m_keyEcho{m_log};
+    QString m_folderButtonCaption;
+    QString m_folderLabelCaption = QStringLiteral("1");
+    QString m_curNumCaption = QStringLiteral("1");
+    std::chrono::milliseconds m_patience = kPatience;
+    std::chrono::milliseconds m_answerLimit = kAnswerLimit;
+    // Reads of folders that have not returned, by folder, extension list and order: asking again for a folder
+    // that hangs waits on the same call instead of sending another thread after it.
+    QHash<QString, ListingRead> m_reads;
+    BackgroundCalls::CallPtr m_listingCall;
+    // Counts listings, so that an answer about an entry of a list no longer shown is let go.
+    quint64 m_listingSerial = 0;
+    std::optional<Placement> m_awaitedPlacement;
+    // Last: calls still queued go before anything their answers would reach.
+    BackgroundCalls m_calls{kMaxFileSystemThreads};
+};

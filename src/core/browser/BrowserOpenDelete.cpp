@@ -1,0 +1,161 @@
+// Opening and deleting the selected entry. Both act on the entry's exact bytes in the folder that is listed:
+// a name that is not valid UTF-8 is shown as well as text allows, but never looked up by that text.
+#include "core/browser/Browser.h"
+
+#include "core/rules/PathRules.h"
+#include "core/rules/ScanRules.h"
+#include "core/rules/TextRules.h"
+#include "core/system/FileAttributes.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+QByteArray joinBytes(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+} // namespace
+
+void Browser::buildSelectedPath() {
+    m_state.selectedPath = PathRules::joinPath(m_state.currentFolder, m_state.selectedName);
+}
+
+QByteArray Browser::selectedEntryPath(int index) const {
+    return joinBytes(QFile::encodeName(m_state.currentFolder), m_state.entryNameBytes.at(index));
+}
+
+void Browser::runLimited(BackgroundCalls::Work work, std::function<void()> answer, const QString& what) {
+    const BackgroundCalls::CallPtr call = m_calls.start(std::move(work), std::move(answer));
+    if (m_calls.waitFor(call, m_patience)) return;
+    QTimer::singleShot(m_answerLimit, this, [this, call, what] {
+        if (m_calls.hasReturned(call)) return;
+        call->abandon();
+        m_log.append(QStringLiteral("No answer from : ") + what);
+    });
+}
+
+void Browser::openSelected() {
+    const int index = m_state.currentEntryNo - 1;
+    const QString cellText = m_grid.cell(1, index);
+    m_state.selectedName = TextRules::trimmed(cellText);
+    if (m_state.selectedName.isEmpty() || index >= m_state.entryNameBytes.size()) return;
+    buildSelectedPath();
+    if (m_state.selectedName == u"..") {
+        goUp();
+        return;
+    }
+    const QByteArray path = selectedEntryPath(index);
+    // A folder's path is kept as text from here on (slots, settings). Where the text cannot stand for the
+    // bytes it would lead to another folder or none, so such an entry goes to the desktop like a file: by
+    // its bytes, which reach the right entry whatever it is.
+    const QString pathText = QFile::decodeName(path);
+    const bool textStandsForPath = QFile::encodeName(pathText) == path;
+    struct Outcome {
+        bool folder = false;
+        FileOpener::Result result = FileOpener::Result::NotFound;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    FolderEnumerator& folders = m_folders;
+    FileOpener& opener = m_opener;
+    const quint64 serial = m_listingSerial;
+    runLimited(
+        [&folders, &opener, outcome, path, pathText, textStandsForPath](const BackgroundCalls::Call& self) {
+            if (textStandsForPath && folders.isFolder(pathText)) {
+                outcome->folder = true;
+                return;
+            }
+            // Given up while the share did not answer: the person has gone on and expects nothing to start.
+            if (!self.isAbandoned()) outcome->result = opener.open(path);
+        },
+        [this, outcome, cellText, path, pathText, serial] {
+            if (outcome->folder) {
+                if (serial == m_listingSerial) enterFolder(pathText);
+                return;
+            }
+            m_log.append(cellText + u' ' + QString::number(int(outcome->result)));
+            noteOpened(path, outcome->result);
+        },
+        m_state.selectedPath);
+}
+
+void Browser::goUp() {
+    const QString parent = PathRules::parentFolder(m_state.currentFolder);
+    if (!parent.isEmpty()) enterFolder(parent);
+}
+
+// The root lists no "..", so there is nothing to go up to; entering it again would only lose the selection.
+// A folder that could not be listed still has its parent, which is the way out of it.
+void Browser::goUpUnlessAtRoot() {
+    if (PathRules::parentFolder(m_state.currentFolder) != m_state.currentFolder) goUp();
+}
+
+void Browser::enterFolder(const QString& path) {
+    MainState& s = m_state;
+    s.currentFolder = path;
+    s.slotFolders[s.currentSlot] = path;
+    s.currentEntryNo = 1;
+    s.slotEntryNo[s.currentSlot] = 1;
+    s.slotTopRow[s.currentSlot] = 0;
+    setFolderCaptions(s.currentSlot);
+    listFolder(path, Placement{1, 0});
+}
+
+void Browser::deleteSelected() {
+    const int index = m_state.currentEntryNo - 1;
+    if (m_state.entryNames.size() <= index || index < 0) return;
+    m_state.selectedName = m_state.entryNames.at(index);
+    buildSelectedPath();
+    if (TextRules::trimmed(m_state.selectedName).isEmpty()) return;
+    const QByteArray path = selectedEntryPath(index);
+    auto found = std::make_shared<std::optional<FileRemover::Entry>>();
+    FileRemover& remover = m_remover;
+    const quint64 serial = m_listingSerial;
+    const QString name = m_state.selectedName;
+    const QString shownPath = m_state.selectedPath;
+    runLimited([&remover, found, path](const BackgroundCalls::Call&) { *found = remover.entryOf(path); },
+               [this, found, path, serial, name, shownPath] {
+                   // Asking about an entry of a list no longer shown would surprise the person.
+                   if (serial == m_listingSerial && deletable(path, *found))
+                       confirmDelete(path, **found, name, shownPath);
+               },
+               shownPath);
+}
+
+void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
+                            const QString& shownPath) {
+    if (!m_dialogs || !m_dialogs->confirmDelete(m_state.currentFolder, name)) return;
+    auto removed = std::make_shared<bool>(false);
+    FileRemover& remover = m_remover;
+    const quint64 serial = m_listingSerial;
+    const bool toTrash = m_state.deleteMode == DeleteMode::Trash;
+    runLimited(
+        [&remover, removed, path, entry, toTrash](const BackgroundCalls::Call& self) {
+            // The removal itself makes sure the path still names the entry confirmed; one given up before
+            // it began is not made later behind the person's back.
+            if (self.isAbandoned()) return;
+            *removed = toTrash ? remover.moveToTrash(path, entry) : remover.remove(path, entry);
+        },
+        [this, removed, serial, shownPath] {
+            if (!*removed) m_log.append(QStringLiteral("Delet fail. : ") + shownPath);
+            if (serial != m_listingSerial) return;
+            listFolder(m_state.currentFolder, std::nullopt);
+            // The row now shows the entry that followed; the picture follows it too.
+            updateIndicator(m_grid.cell(1, m_grid.row()));
+        },
+        shownPath);
+}
+
+bool Browser::isDeletable(const QByteArray& path) {
+    return deletable(path, m_remover.entryOf(path));
+}
+
+bool Browser::deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const {
+    using namespace FileAttributes;
+    if (!entry || TextRules::trimmed(QFile::decodeName(path)).isEmpty()) return false;
+    const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+    if (name == u"." || name == u"..") return false;
+    if (entry->attributes & (kSystem | kReadOnly | kHidden | kVolumeLabel | kDirectory)) return false;
+    return ScanRules::extensionListed(name, TextRules::lowerCase(m_state.viewFileExt));
+}

@@ -1,0 +1,35 @@
+#include "core/input/DesktopMediaKeys.h"
+
+#include "core/browser/Browser.h"
+
+const QString DesktopMediaKeys::kNoSessionBusLine =
+    QStringLiteral("No session bus : media keys from the keyboard only");
+
+DesktopMediaKeys::DesktopMediaKeys(Browser& browser, QObject* parent) : QObject(parent), m_browser(browser) {}
+
+void DesktopMediaKeys::setWindowActive(bool active) {
+    if (active == m_windowActive) return;
+    m_windowActive = active;
+    emit offerChanged(active);
+}
+
+void DesktopMediaKeys::next() {
+    step(true);
+}
+
+void DesktopMediaKeys::previous() {
+    step(false);
+}
+
+// A key that reaches us while another window is active was meant for someone else: the desktop still thought
+// we held the keys, or a client called us directly.
+void DesktopMediaKeys::step(bool forward) {
+    if (!m_windowActive) return;
+    m_browser.run(KeyMap::forKey(forward ? VirtualKey::MediaNext : VirtualKey::MediaPrevious));
+}
+
+void DesktopMediaKeys::reportNoSessionBus() {
+    if (m_noBusReported) return;
+    m_noBusReported = true;
+    m_browser.log().append(kNoSessionBusLine);
+}

@@ -1,0 +1,94 @@
+#include "core/screens/EntryGrid.h"
+
+#include <algorithm>
+
+EntryGrid::EntryGrid(QObject* parent) : QObject(parent) {}
+
+const QString& EntryGrid::cell(int column, int row) const {
+    static const QString none;
+    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return none;
+    return m_cells[column][row];
+}
+
+void EntryGrid::setCell(int column, int row, const QString& text) {
+    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return;
+    QString& target = m_cells[column][row];
+    if (target == text) return;
+    target = text;
+    emit rowsChanged(row, row);
+}
+
+void EntryGrid::setOpened(int row, bool opened) {
+    if (row < 0 || row >= kRows || m_opened[row] == opened) return;
+    m_opened[row] = opened;
+    emit rowsChanged(row, row);
+}
+
+void EntryGrid::selectRow(int row) {
+    row = std::clamp(row, 0, kRows - 1);
+    if (row == m_row) return;
+    if (m_selectionStep) m_selectionStep(row);
+    const int old = m_row;
+    m_row = row;
+    if (row < m_topRow)
+        setTopRow(row);
+    else if (row > lastVisibleRow())
+        setTopRow(row - kPage + 1);
+    emit rowsChanged(old, old);
+    emit rowsChanged(row, row);
+}
+
+void EntryGrid::setTopRow(int topRow) {
+    topRow = std::clamp(topRow, 0, kMaxTopRow);
+    if (topRow == m_topRow) return;
+    m_topRow = topRow;
+    emit topRowChanged(topRow);
+}
+
+bool EntryGrid::navigate(VirtualKey key, bool ctrl) {
+    switch (key) {
+    case VirtualKey::Up:
+        if (ctrl)
+            setTopRow(m_topRow - 1);
+        else
+            selectRow(m_row - 1);
+        break;
+    case VirtualKey::Down:
+        if (ctrl)
+            setTopRow(m_topRow + 1);
+        else
+            selectRow(m_row + 1);
+        break;
+    case VirtualKey::Left:
+        if (!ctrl) selectRow(m_row - 1);
+        break;
+    case VirtualKey::Right:
+        if (!ctrl) selectRow(m_row + 1);
+        break;
+    case VirtualKey::PageUp:
+        if (ctrl) {
+            selectRow(m_topRow);
+        } else {
+            setTopRow(m_topRow - kPage);
+            selectRow(m_row - kPage);
+        }
+        break;
+    case VirtualKey::PageDown:
+        if (ctrl) {
+            selectRow(lastVisibleRow());
+        } else {
+            setTopRow(m_topRow + kPage);
+            selectRow(m_row + kPage);
+        }
+        break;
+    case VirtualKey::Home:
+        selectRow(0);
+        break;
+    case VirtualKey::End:
+        selectRow(kRows - 1);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,170 @@
+#include "gui/dialogs/DeleteConfirmationDialog.h"
+
+#include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/Fonts.h"
+#include "gui/widgets/KeyTranslation.h"
+#include "gui/widgets/PictureButton.h"
+#include "gui/widgets/Pictures.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kSkyBlue(166, 202, 240);
+
+// A borderless panel whose caption is the text; a caption longer than the panel is cut off at its edges.
+QLabel* panel(const char* name, const QRect& geometry, int pixelSize, Qt::Alignment alignment,
+              QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setFont(Fonts::gothic(pixelSize));
+    label->setAlignment(alignment);
+    // File names are shown as they are, even when they look like markup.
+    label->setTextFormat(Qt::PlainText);
+    // Navy only while enabled, so that the disabled headings inside still draw greyed.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, kNavy);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, kNavy);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* heading(const char* name, const QString& text, const QPoint& place, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(place);
+    label->setFont(Fonts::sans(16, true));
+    label->setEnabled(false);
+    label->adjustSize(); // a fixed width would cut the bold word off in the fonts we have
+    return label;
+}
+
+} // namespace
+
+DeleteConfirmationDialog::DeleteConfirmationDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("DeleteConfirmationDialog"));
+    setWindowTitle(QStringLiteral("Selvora Folder Delete"));
+    setFont(Fonts::sans(12));
+    keepFixedSize();
+    createControls();
+    connectState();
+    showCaptions();
+    showFocus();
+}
+
+void DeleteConfirmationDialog::createControls() {
+    folderPanel = panel("folderPanel", {1, 8, 1664, 81}, 32, Qt::AlignCenter, this);
+    folderHeading = heading("folderHeading", QStringLiteral("Folder"), {780, 0}, folderPanel);
+    filePanel = panel("filePanel", {8, 95, 1657, 92}, 35, Qt::AlignCenter, this);
+    fileHeading = heading("fileHeading", QStringLiteral("File"), {773, 0}, filePanel);
+
+    questionPanel = panel("questionPanel", {297, 193, 833, 129}, 27, Qt::AlignLeft | Qt::AlignVCenter, this);
+    questionPanel->setText(QStringLiteral("   ファイルを消去 しますか？"));
+    questionPanel->setAutoFillBackground(true);
+    QPalette sky = questionPanel->palette();
+    sky.setColor(QPalette::Window, kSkyBlue);
+    questionPanel->setPalette(sky);
+
+    okButton = new QPushButton(QStringLiteral("消す"), questionPanel);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(392, 63, 114, 50);
+    okButton->setFont(Fonts::sans(27));
+    cancelButton = new QPushButton(QStringLiteral("戻る"), questionPanel);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(710, 32, 91, 49);
+    cancelButton->setFont(Fonts::gothic(27));
+    for (QPushButton* button : {okButton, cancelButton}) {
+        // Enter goes to whichever button has the focus, and that is decided by the dialog's state, not by
+        // Qt's idea of a default button.
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
+    }
+    setTabOrder(okButton, cancelButton);
+
+    binMarker = new PictureButton({512, 32, 97, 89}, {}, questionPanel);
+    binMarker->setObjectName(QStringLiteral("binMarker"));
+    binMarker->setPicture(Pictures::wasteBin());
+    exitMarker = new PictureButton({632, 8, 89, 81}, {}, questionPanel);
+    exitMarker->setObjectName(QStringLiteral("exitMarker"));
+    exitMarker->setPicture(Pictures::exitBox());
+    // The exit marker reaches under the left edge of its button; the buttons lie on top, so that all of a
+    // button takes the click.
+    okButton->raise();
+    cancelButton->raise();
+}
+
+void DeleteConfirmationDialog::connectState() {
+    connect(&m_state, &DeleteConfirmation::captionsChanged, this, &DeleteConfirmationDialog::showCaptions);
+    connect(&m_state, &DeleteConfirmation::focusChanged, this, &DeleteConfirmationDialog::showFocus);
+    connect(&m_state, &DeleteConfirmation::finished, this,
+            [this](DeleteConfirmation::Result result) { done(int(result)); });
+    connect(okButton, &QPushButton::clicked, this, [this] { m_state.press(DeleteConfirmation::Button::OK); });
+    connect(cancelButton, &QPushButton::clicked, this,
+            [this] { m_state.press(DeleteConfirmation::Button::Cancel); });
+}
+
+bool DeleteConfirmationDialog::confirm(const QString& folder, const QString& name) {
+    m_state.prepare(folder, name);
+    // The state may already have stood on OK while Qt's focus did not; bring both together before showing.
+    showFocus();
+    return exec() == int(DeleteConfirmation::Result::OK);
+}
+
+void DeleteConfirmationDialog::showCaptions() {
+    folderPanel->setText(m_state.folderCaption());
+    filePanel->setText(m_state.fileCaption());
+}
+
+void DeleteConfirmationDialog::showFocus() {
+    QPushButton* focused = m_state.focus() == DeleteConfirmation::Button::OK ? okButton : cancelButton;
+    if (focusWidget() != focused) focused->setFocus(Qt::TabFocusReason);
+    binMarker->setVisible(m_state.binMarkerVisible());
+    exitMarker->setVisible(m_state.exitMarkerVisible());
+}
+
+void DeleteConfirmationDialog::reject() {
+    m_state.closeRequested();
+}
+
+// Reached by the keys the focused button had no use for.
+void DeleteConfirmationDialog::keyPressEvent(QKeyEvent* event) {
+    if (m_state.keyPressed(dialogKeyOf(event->key()), event->modifiers() & Qt::ShiftModifier)) return;
+    if (m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
+    event->ignore();
+}
+
+bool DeleteConfirmationDialog::focusNextPrevChild(bool next) {
+    m_state.keyPressed(VirtualKey::Tab, !next);
+    return true;
+}
+
+// A click can move the focus too; the state hears of every move, as the buttons' enter handlers would.
+bool DeleteConfirmationDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == okButton) m_state.focusReceived(DeleteConfirmation::Button::OK);
+        if (watched == cancelButton) m_state.focusReceived(DeleteConfirmation::Button::Cancel);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DeleteConfirmationDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    keepFixedSize();
+}
+
+void DeleteConfirmationDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnPrimaryScreen(*this);
+}
+
+// The layout is drawn for one client size; the dialog keeps it whatever the window system asks.
+void DeleteConfirmationDialog::keepFixedSize() {
+    if (size() != kClientSize || minimumSize() != maximumSize()) setFixedSize(kClientSize);
+}

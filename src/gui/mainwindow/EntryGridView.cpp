@@ -1,0 +1,128 @@
+#include "gui/mainwindow/EntryGridView.h"
+
+#include "core/browser/Browser.h"
+#include "gui/widgets/Fonts.h"
+#include "gui/widgets/KeyTranslation.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kBackground(16, 48, 64);
+// An entry opened before: a tick where the number's leading blanks stand, and the name in the tick's green,
+// so that the mark reads from across the room and does not rest on the colour alone.
+const QColor kOpened(110, 230, 140);
+constexpr int kBorder = 1;
+constexpr int kRowPitch = EntryGridView::kRowHeight + EntryGridView::kLineWidth;
+
+} // namespace
+
+EntryGridView::EntryGridView(Browser& browser, const QRect& geometry, QWidget* parent)
+    : QWidget(parent), m_browser(browser), m_grid(browser.grid()) {
+    setGeometry(geometry);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(Fonts::sans(43));
+    connect(&m_grid, &EntryGrid::rowsChanged, this, &EntryGridView::repaintRows);
+    connect(&m_grid, &EntryGrid::topRowChanged, this, [this] { update(); });
+}
+
+QRect EntryGridView::rowRect(int row) const {
+    const int index = row - m_grid.topRow();
+    const QRect r(kBorder, kBorder + index * kRowPitch, width() - 2 * kBorder, kRowHeight);
+    return index < 0 || r.top() >= height() - kBorder ? QRect() : r;
+}
+
+void EntryGridView::repaintRows(int first, int last) {
+    for (int row = first; row <= last; ++row)
+        update(rowRect(row));
+}
+
+namespace {
+
+// A tick of thick strokes, drawn rather than taken from a font, so that it looks the same with every font.
+void drawTick(QPainter& painter, const QRect& cell) {
+    const QRectF box(cell.left() + 4, cell.center().y() - 15, 24, 30);
+    QPainterPath tick;
+    tick.moveTo(box.left(), box.top() + box.height() * 0.55);
+    tick.lineTo(box.left() + box.width() * 0.38, box.bottom());
+    tick.lineTo(box.right(), box.top());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // A dark edge keeps the tick apart from the selection colour as well.
+    painter.setPen(QPen(kBackground, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tick);
+    painter.setPen(QPen(kOpened, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tick);
+    painter.restore();
+}
+
+} // namespace
+
+int EntryGridView::rowAt(int y) const {
+    return m_grid.topRow() + (y - kBorder) / kRowPitch;
+}
+
+void EntryGridView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), kBackground);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setClipRect(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder));
+    const QColor gridLine = palette().color(QPalette::Mid);
+    for (int row = rowAt(event->rect().top()); row <= rowAt(event->rect().bottom()) && row < EntryGrid::kRows;
+         ++row) {
+        const QRect r = rowRect(row);
+        if (r.isNull()) continue;
+        const bool selected = row == m_grid.row();
+        if (selected) painter.fillRect(r, palette().color(QPalette::Highlight));
+        painter.setPen(gridLine);
+        painter.drawLine(r.left(), r.bottom() + 1, r.right(), r.bottom() + 1);
+        int left = r.left();
+        for (int column = 0; column < EntryGrid::kColumns; ++column) {
+            const QRect cell(left, r.top(), kColumnWidths[column], r.height());
+            painter.setPen(gridLine);
+            painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+            const bool opened = m_grid.opened(row);
+            if (opened && column == 0) drawTick(painter, cell);
+            const QColor text = selected ? palette().color(QPalette::HighlightedText)
+                                         : (opened && column == 1 ? kOpened : QColor(Qt::white));
+            painter.setPen(text);
+            painter.drawText(cell.adjusted(2, 0, -2, 0),
+                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_grid.cell(column, row));
+            left = cell.right() + 1 + kLineWidth;
+        }
+    }
+}
+
+// One key stroke is a key code and, for most keys, a character as well; the character counts whatever
+// modifiers produced it, so "#" and "(" work with Shift on every layout. A key with neither command goes on
+// to the window, which names it in the log.
+void EntryGridView::keyPressEvent(QKeyEvent* event) {
+    const bool keyAnswered =
+        m_browser.keyPressed(virtualKeyOf(event->key()), event->modifiers() & Qt::ControlModifier);
+    const bool characterAnswered = !event->text().isEmpty() && m_browser.characterTyped(event->text().at(0));
+    event->setAccepted(keyAnswered || characterAnswered);
+}
+
+void EntryGridView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_grid.selectRow(rowAt(event->position().toPoint().y()));
+}
+
+void EntryGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_browser.openSelected();
+}
+
+void EntryGridView::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y() / 120;
+    for (int i = 0; i < std::abs(steps); ++i)
+        m_grid.navigate(steps > 0 ? VirtualKey::Up : VirtualKey::Down, false);
+    event->accept();
+}
+
+bool EntryGridView::focusNextPrevChild(bool) {
+    return false;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/browser/Browser.h"
+#include "gui/mainwindow/WindowDialogHost.h"
+
+#include <QWidget>
+
+class EntryGridView;
+class QLabel;
+class QPlainTextEdit;
+class PictureButton;
+
+// The main window: draws what the browser holds and passes the person's input to it.
+class MainWindow : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr QSize kClientSize{1776, 840};
+
+    // Starts the browser for this window: the window is drawn for the browser's state from the first frame.
+    MainWindow(Browser& browser, StartupEnvironment environment, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Browser& browser() { return m_browser; }
+    // True when another copy runs and this one is to end right after start-up.
+    bool mustEnd() const { return m_mustEnd; }
+
+    // The controls, for the tests and the benchmarks that look at them.
+    EntryGridView* entryList = nullptr;
+    PictureButton* indicatorButton = nullptr;
+    PictureButton* pageForwardButton = nullptr;
+    PictureButton* pageBackButton = nullptr;
+    PictureButton* folderEditButton = nullptr;
+    PictureButton* previousFolderButton = nullptr;
+    PictureButton* nextFolderButton = nullptr;
+    QLabel* folderLabel = nullptr;
+    QLabel* folderHeading = nullptr;
+    PictureButton* logButton = nullptr;
+    QLabel* entryNumberLabel = nullptr;
+    QLabel* waitSign = nullptr;
+    QPlainTextEdit* logView = nullptr;
+
+  signals:
+    // The window became the active one, or stopped being it (another program's window, or a dialog of ours).
+    void activeChanged(bool active);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void createControls();
+    void connectBrowser();
+    void showCaptions();
+    void showIndicator(IndicatorKind kind);
+    void showWaitSign();
+    void keepFixedSize();
+
+    Browser& m_browser;
+    WindowDialogHost m_dialogs;
+    bool m_mustEnd = false;
+};

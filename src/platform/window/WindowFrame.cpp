@@ -1,0 +1,119 @@
+#include "platform/window/WindowFrame.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QList>
+
+#include <cstdlib>
+#include <memory>
+#include <poll.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// A window manager that answers within this time has answered; one that does not, never will.
+constexpr int kAnswerTimeoutMs = 500;
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t* x, const char* name) {
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QList<uint32_t> cardinals(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, property, type, 0, 1024), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return QList<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// A window manager is running, not just its leftover property, and it takes frame requests.
+bool managerAnswersFrameRequests(xcb_connection_t* x, xcb_window_t root) {
+    const xcb_atom_t check = atom(x, "_NET_SUPPORTING_WM_CHECK");
+    const QList<uint32_t> manager = cardinals(x, root, check, XCB_ATOM_WINDOW);
+    if (manager.isEmpty() || cardinals(x, manager.first(), check, XCB_ATOM_WINDOW) != manager) return false;
+    return cardinals(x, root, atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM)
+        .contains(atom(x, "_NET_REQUEST_FRAME_EXTENTS"));
+}
+
+// The window described as ours will be: a normal window that cannot be resized, which some window managers
+// draw without the grip and the maximise button.
+xcb_window_t createLikeMainWindow(xcb_connection_t* x, const xcb_screen_t* screen, QSize size) {
+    const xcb_window_t window = xcb_generate_id(x);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, uint16_t(size.width()),
+                      uint16_t(size.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_EVENT_MASK, &events);
+    constexpr uint32_t kMinSize = 16, kMaxSize = 32;
+    uint32_t hints[18] = {kMinSize | kMaxSize};
+    hints[5] = hints[7] = uint32_t(size.width());
+    hints[6] = hints[8] = uint32_t(size.height());
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, hints);
+    const xcb_atom_t normal = atom(x, "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, atom(x, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        1, &normal);
+    return window;
+}
+
+bool waitForProperty(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property) {
+    const QDeadlineTimer deadline(kAnswerTimeoutMs);
+    pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const bool answered = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                  change->window == window && change->atom == property;
+            std::free(event);
+            if (answered) return true;
+        }
+        if (xcb_connection_has_error(x) || deadline.hasExpired()) return false;
+        ::poll(&watch, 1, int(deadline.remainingTime()));
+    }
+}
+
+} // namespace
+
+namespace WindowFrame {
+
+QSize aroundFixedWindow(QSize clientSize) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return {0, 0};
+    int screenNumber = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
+    xcb_connection_t* x = connection.get();
+    if (xcb_connection_has_error(x)) return {0, 0};
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem || !managerAnswersFrameRequests(x, screens.data->root)) return {0, 0};
+
+    const xcb_window_t window = createLikeMainWindow(x, screens.data, clientSize);
+    const xcb_atom_t extentsAtom = atom(x, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom(x, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(x, 0, screens.data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(x);
+
+    QSize frame(0, 0);
+    // The answer may have come before we listened for it; then the property is there already.
+    QList<uint32_t> extents = cardinals(x, window, extentsAtom, XCB_ATOM_CARDINAL);
+    if (extents.size() != 4 && waitForProperty(x, window, extentsAtom))
+        extents = cardinals(x, window, extentsAtom, XCB_ATOM_CARDINAL);
+    // Left, right, top, bottom.
+    if (extents.size() == 4) frame = QSize(int(extents[0] + extents[1]), int(extents[2] + extents[3]));
+    xcb_destroy_window(x, window);
+    xcb_flush(x);
+    return frame;
+}
+
+} // namespace WindowFrame

@@ -1,0 +1,224 @@
+#include "CoreFixture.h"
+#include "gui/mainwindow/EntryGridView.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/PictureButton.h"
+#include "gui/widgets/Pictures.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTest>
+
+// The real main window on the offscreen platform, over a slot folder of 40 files.
+class WindowFixture : public CoreFixture {
+  public:
+    WindowFixture() {
+        fillSlot(2, 40);
+        writeIni(StartSettings(2, 3).folder(slotPath(2)).text());
+        window = std::make_unique<MainWindow>(browser, environment());
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    }
+    std::unique_ptr<MainWindow> window;
+};
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void clientAreaIsFixed() {
+        WindowFixture f;
+        QCOMPARE(f.window->size(), QSize(1776, 840));
+        f.window->resize(1000, 500);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window->size(), QSize(1776, 840));
+        QCOMPARE(f.window->windowTitle(), "Selvora");
+    }
+
+    void controlsStandAtTheirPlaces() {
+        WindowFixture f;
+        MainWindow& w = *f.window;
+        const QList<std::pair<QWidget*, QRect>> expected = {
+            {w.indicatorButton, {180, 21, 165, 89}},     {w.pageForwardButton, {104, 76, 57, 57}},
+            {w.pageBackButton, {104, 13, 57, 57}},       {w.folderEditButton, {640, 34, 145, 57}},
+            {w.previousFolderButton, {797, 43, 41, 39}}, {w.nextFolderButton, {841, 43, 41, 39}},
+            {w.folderLabel, {595, 107, 1065, 46}},       {w.logButton, {1690, 8, 41, 41}},
+            {w.entryList, {9, 157, 1745, 662}},          {w.logView, {917, 8, 761, 93}},
+        };
+        for (const auto& [widget, rect] : expected)
+            QCOMPARE(widget->geometry(), rect);
+        QCOMPARE(w.folderHeading->pos(), QPoint(594, 89));
+        QCOMPARE(w.entryNumberLabel->pos(), QPoint(351, 43));
+        QCOMPARE(w.pageForwardButton->toolTip(), "File ++");
+        QCOMPARE(w.pageBackButton->toolTip(), "File --");
+        QCOMPARE(w.folderEditButton->toolTip(), "Open folder edit dialog");
+        QCOMPARE(w.previousFolderButton->toolTip(), "Prev folder");
+        QCOMPARE(w.nextFolderButton->toolTip(), "Next folder");
+        QCOMPARE(w.folderLabel->toolTip(), "Folder name");
+        QCOMPARE(w.logButton->toolTip(), "Open log");
+        QCOMPARE(w.indicatorButton->picture().size(), QSize(149, 133));
+        QCOMPARE(w.pageForwardButton->picture().size(), QSize(48, 49));
+        QCOMPARE(w.folderEditButton->picture().size(), QSize(55, 49));
+        QCOMPARE(w.nextFolderButton->picture().size(), QSize(40, 39));
+        QCOMPARE(w.logButton->picture().size(), QSize(24, 24));
+        QCOMPARE(w.entryList->font().pixelSize(), 43);
+        QCOMPARE(w.folderLabel->font().pixelSize(), 32);
+        QVERIFY(w.folderLabel->font().bold());
+        QCOMPARE(w.folderLabel->palette().color(QPalette::WindowText), QColor(153, 153, 221));
+        QVERIFY(!w.folderHeading->isEnabled());
+        // Ten whole rows fit; the eleventh is cut by the grid's edge.
+        QCOMPARE(w.entryList->rowRect(w.browser().grid().lastVisibleRow()).bottom() < 662, true);
+    }
+
+    void showsTheBrowserState() {
+        WindowFixture f;
+        MainWindow& w = *f.window;
+        QCOMPARE(w.folderEditButton->text(), "  2");
+        QCOMPARE(w.folderLabel->text(), f.slotPath(2));
+        QCOMPARE(w.entryNumberLabel->text(), "File 3");
+        QCOMPARE(w.indicatorButton->picture().toImage(), Pictures::indicator(IndicatorKind::File).toImage());
+        QVERIFY(w.entryList->hasFocus());
+        QVERIFY(w.logView->isHidden());
+        QCOMPARE(w.logView->toPlainText().split(u'\n'), w.browser().log().lines());
+    }
+
+    void keysMoveTheSelection_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("top");
+        QTest::newRow("down down") << QList<int>{Qt::Key_Down, Qt::Key_Down} << Qt::KeyboardModifiers() << 4
+                                   << 0;
+        QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << Qt::KeyboardModifiers() << 12 << 10;
+        QTest::newRow("end then up") << QList<int>{Qt::Key_End, Qt::Key_Up} << Qt::KeyboardModifiers() << 298
+                                     << 290;
+        QTest::newRow("ctrl down scrolls only")
+            << QList<int>{Qt::Key_Down} << Qt::KeyboardModifiers(Qt::ControlModifier) << 2 << 1;
+        QTest::newRow("shift changes nothing")
+            << QList<int>{Qt::Key_Down} << Qt::KeyboardModifiers(Qt::ShiftModifier) << 3 << 0;
+    }
+    void keysMoveTheSelection() {
+        QFETCH(QList<int>, keys);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, row);
+        QFETCH(int, top);
+        WindowFixture f;
+        for (const int key : keys)
+            QTest::keyClick(f.window->entryList, Qt::Key(key), modifiers);
+        QCOMPARE(f.window->browser().grid().row(), row);
+        QCOMPARE(f.window->browser().grid().topRow(), top);
+        QCOMPARE(f.window->entryNumberLabel->text(),
+                 "File " + QString::number(f.window->browser().state().currentEntryNo));
+    }
+
+    void clickSelectsTheRowUnderThePointer() {
+        WindowFixture f;
+        EntryGridView* grid = f.window->entryList;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rowRect(7).center());
+        QCOMPARE(f.window->browser().state().currentEntryNo, 8);
+    }
+
+    void logButtonShowsAndHidesTheLog() {
+        WindowFixture f;
+        QTest::mouseClick(f.window->logButton, Qt::LeftButton);
+        QVERIFY(f.window->logView->isVisible());
+        QTest::mouseClick(f.window->logButton, Qt::LeftButton);
+        QVERIFY(f.window->logView->isHidden());
+        QVERIFY(f.window->entryList->hasFocus());
+    }
+
+    void grabIsNotBlank() {
+        WindowFixture f;
+        const QImage image = f.window->grab().toImage();
+        QCOMPARE(image.size(), QSize(1776, 840));
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+        // The grid's background colour fills the rows without entry.
+        const QRect blankRow = f.window->entryList->rowRect(9).translated(f.window->entryList->pos());
+        QCOMPARE(QColor(image.pixel(blankRow.right() - 10, blankRow.center().y())), QColor(16, 48, 64));
+    }
+
+    // An opened entry shows its mark in the number cell and in the name, selected or not; its neighbours
+    // show none.
+    void anOpenedEntryIsMarked() {
+        WindowFixture f;
+        f.browser.grid().selectRow(4);
+        f.browser.openSelected();
+        const auto greenIn = [&](int row, int column) {
+            const QRect r = f.window->entryList->rowRect(row);
+            const int left = column == 0 ? r.left() : r.left() + EntryGridView::kColumnWidths[0] + 1;
+            const int width = column == 0 ? 32 : 600;
+            const QImage image = f.window->entryList->grab(QRect(left, r.top(), width, r.height())).toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c(image.pixel(x, y));
+                    count += c.green() > 180 && c.red() < 150 && c.blue() < 180;
+                }
+            return count;
+        };
+        QVERIFY(greenIn(4, 0) > 40);
+        QCOMPARE(greenIn(5, 0), 0);
+        f.browser.grid().selectRow(6);
+        QVERIFY(greenIn(4, 0) > 40);
+        QVERIFY(greenIn(4, 1) > 200);
+        QCOMPARE(greenIn(3, 1), 0);
+        QCOMPARE(greenIn(5, 0), 0);
+    }
+
+    // A drop from a file manager: the first local item points the slot at its folder; anything else is
+    // refused and changes nothing.
+    void dropsOnTheWindow_data() {
+        // URLs as text; "TREE" stands for the fixture's folder.
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("folder"); // in the tree, or empty when nothing changes
+        QTest::newRow("a folder") << QStringList{"file://TREE/slot4"} << QString() << true << "slot4";
+        QTest::newRow("a file, then more items")
+            << QStringList{"file://TREE/slot5/x.mp4", "file://TREE/slot6"} << QString() << true << "slot5";
+        QTest::newRow("a web address")
+            << QStringList{"https://example.org/a.mp4"} << QString() << false << "";
+        QTest::newRow("plain text") << QStringList{} << QString("TREE/slot4") << false << "";
+        QTest::newRow("a name that is not valid text")
+            << QStringList{"file://TREE/bad%FF"} << QString() << false << "";
+    }
+    void dropsOnTheWindow() {
+        QFETCH(QStringList, urls);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, folder);
+        WindowFixture f;
+        f.tree.folder("bad\xff");
+        QMimeData data;
+        QList<QUrl> list;
+        for (const QString& url : urls)
+            list.append(QUrl(QString(url).replace("TREE", f.tree.path()), QUrl::StrictMode));
+        if (!list.isEmpty()) data.setUrls(list);
+        if (!text.isEmpty()) data.setText(text.replace("TREE", f.tree.path()));
+        const QPoint at(400, 400);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(f.window.get(), &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(f.window.get(), &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+        const QString expected = folder.isEmpty() ? f.slotPath(2) : f.tree.filePath(folder);
+        QCOMPARE(f.window->browser().state().slotFolders[2], expected);
+        QCOMPARE(f.window->folderLabel->text(), expected);
+    }
+
+    void closingWritesTheSettings() {
+        WindowFixture f;
+        QTest::keyClick(f.window->entryList, Qt::Key_Down);
+        f.window.reset();
+        QVERIFY(f.iniBytes().contains("cur_file_no=4"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,48 @@
+#include "platform/window/SessionPlatform.h"
+
+#include <QTest>
+
+// Which Qt platform Selvora asks for, from the session it finds.
+class TestSessionPlatform : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void platformToForce_data() {
+        QTest::addColumn<QByteArray>("qtPlatform");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<QByteArray>("x11Display");
+        QTest::addColumn<QByteArray>("forced");
+
+        QTest::newRow("X11 session") << QByteArray() << QByteArray() << QByteArray("x11") << QByteArray(":0")
+                                     << QByteArray();
+        QTest::newRow("Wayland session with XWayland")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+            << QByteArray("xcb");
+        QTest::newRow("Wayland socket without a session type")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray(":1")
+            << QByteArray("xcb");
+        QTest::newRow("Wayland session type without a socket variable")
+            << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray(":0") << QByteArray("xcb");
+        QTest::newRow("the user chose Wayland") << QByteArray("wayland") << QByteArray("wayland-0")
+                                                << QByteArray("wayland") << QByteArray(":0") << QByteArray();
+        QTest::newRow("the user chose offscreen")
+            << QByteArray("offscreen") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+            << QByteArray();
+        QTest::newRow("Wayland without XWayland") << QByteArray() << QByteArray("wayland-0")
+                                                  << QByteArray("wayland") << QByteArray() << QByteArray();
+        QTest::newRow("no session at all")
+            << QByteArray() << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+    }
+    void platformToForce() {
+        QFETCH(QByteArray, qtPlatform);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, sessionType);
+        QFETCH(QByteArray, x11Display);
+        QFETCH(QByteArray, forced);
+        QCOMPARE(SessionPlatform::toForce(qtPlatform, waylandDisplay, sessionType, x11Display), forced);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionPlatform)
+#include "tst_SessionPlatform.moc"

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.21)
-# Fails when a core file (src/core) includes something the core must not see: a header of
-# the Linux code, the window or the dialogs, a Qt module other than Core, or the system calls that the Linux
-# code makes on the core's behalf; and when a file of the window or the dialogs includes the Linux code.
+# Fails when a core file (src/core) includes something the core must not see: a header of the Linux code, the
+# window or the dialogs, a Qt module other than Core, or the system calls that the Linux code makes on the
+# core's behalf; when a file of the window or the dialogs includes the Linux code; and when a folder of the
+# sources holds more than 25 source files.
 #   cmake -DSOURCE_DIR=<src> -DQT_INCLUDE_DIRS=<Qt Core's include folders, separated by |> -P LayerIncludes.cmake
 string(REPLACE "|" ";" qt_dirs "${QT_INCLUDE_DIRS}")
 set(qtcore_dir "")
@@ -58,6 +59,25 @@ foreach(file ${gui_files})
     foreach(line ${lines})
         list(APPEND faults "${file}: ${line}")
     endforeach()
+endforeach()
+
+# A room holds one kind of thing; one that outgrows this has become two and is cut apart.
+file(GLOB_RECURSE all_sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+set(rooms "")
+foreach(file ${all_sources})
+    get_filename_component(room ${file} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${room}" counter)
+    if(NOT DEFINED size_${counter})
+        set(size_${counter} 0)
+        list(APPEND rooms ${room})
+    endif()
+    math(EXPR size_${counter} "${size_${counter}} + 1")
+endforeach()
+foreach(room ${rooms})
+    string(MAKE_C_IDENTIFIER "${room}" counter)
+    if(size_${counter} GREATER 25)
+        list(APPEND faults "${room}: ${size_${counter}} source files, more than one room holds (25)")
+    endif()
 endforeach()
 
 if(checked EQUAL 0)

@@ -6,17 +6,23 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Builds in the background at the lowest priority, its output kept in a log that is shown if it fails; the log
-# names the build when it is waited for. The tests beside it mostly wait on processes and on X; the build takes
-# the processor time they leave, so the tests' own timing stays as it would be without it.
+# Runs a command (a build, mostly) in the background at the lowest priority, its output kept in a log that is
+# shown if it fails; the log names the job when it is waited for. The tests beside a build mostly wait on
+# processes and on X; the build takes the processor time they leave, so the tests' own timing stays as it
+# would be without it.
 declare -A background_pids=()
+in_background() {
+    local log=$1
+    shift
+    nice -n 19 "$@" >"$log" 2>&1 &
+    background_pids[$log]=$!
+}
 background_build() {
     local log=$1
     shift
-    nice -n 19 cmake --build "$@" >"$log" 2>&1 &
-    background_pids[$log]=$!
+    in_background "$log" cmake --build "$@"
 }
-finish_background_build() {
+finish_background() {
     local log=$1
     local pid=${background_pids[$log]}
     unset "background_pids[$log]"
@@ -44,13 +50,14 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
-# ThreadSanitizer watches only the tests that run worker threads, so only they and what they link are built.
-thread_sanitizer="-fsanitize=thread"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS="$thread_sanitizer" -DCMAKE_EXE_LINKER_FLAGS="$thread_sanitizer" >/dev/null
 # It takes whatever the plain build and the plain tests leave of the processors.
 background_build build-asan/build.log build-asan
+# ThreadSanitizer watches only the tests that run worker threads, so only they and what they link are built;
+# that build starts after the plain tests, so its tree is set up meanwhile.
+thread_sanitizer="-fsanitize=thread"
+in_background build/tsan-configure.log cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS="$thread_sanitizer" -DCMAKE_EXE_LINKER_FLAGS="$thread_sanitizer"
 
 cmake --build build --target selvora_tests
 if ! wait "$install_pid"; then
@@ -61,9 +68,10 @@ fi
 # Widget tests draw offscreen; the tests of the real program start their own X server. They mostly wait on
 # processes and on X, so three run at once; the longest start first.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j3
-finish_background_build build-asan/build.log
+finish_background build-asan/build.log
 
 # The rest of the plain build, the benchmarks, and the thread tests' build, beside the sanitizer tests.
+finish_background build/tsan-configure.log
 background_build build-tsan/build.log build-tsan --target selvora_thread_tests
 background_build build/bench-build.log build
 # Every instrumented process writes its reports into one folder, the program started by the end-to-end tests
@@ -84,7 +92,7 @@ if [ -n "$(find "$reports" -type f -size +0)" ]; then
     status=1
 fi
 
-finish_background_build build-tsan/build.log || exit 1
+finish_background build-tsan/build.log || exit 1
 thread_reports="$PWD/build-tsan/sanitizer-reports"
 rm -rf "$thread_reports" && mkdir -p "$thread_reports"
 # Qt is not instrumented, so what happens inside it is suppressed (see the file); every other report fails the
@@ -97,5 +105,5 @@ if [ -n "$(find "$thread_reports" -type f -size +0)" ]; then
     find "$thread_reports" -type f -size +0 -exec cat {} + >&2
     status=1
 fi
-finish_background_build build/bench-build.log || status=1
+finish_background build/bench-build.log || status=1
 exit $status

@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # Builds Selvora with every test and runs them all: once as built for use, once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer, which must report nothing. The benchmarks are built too, though not run.
+# UndefinedBehaviorSanitizer, which must report nothing. The tests that run worker threads run a third time
+# with ThreadSanitizer, which must report nothing in our code either. The benchmarks are built too, though not
+# run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Builds in the background at the lowest priority, its output kept in a log that is shown if it fails. The
-# tests beside it mostly wait on processes and on X; the build takes the processor time they leave, so the
-# tests' own timing stays as it would be without it.
+# Runs a command (a build, mostly) in the background at the lowest priority, its output kept in a log that is
+# shown if it fails; the log names the job when it is waited for. The tests beside a build mostly wait on
+# processes and on X; the build takes the processor time they leave, so the tests' own timing stays as it
+# would be without it.
+declare -A background_pids=()
+in_background() {
+    local log=$1
+    shift
+    nice -n 19 "$@" >"$log" 2>&1 &
+    background_pids[$log]=$!
+}
 background_build() {
     local log=$1
     shift
-    nice -n 19 cmake --build "$@" >"$log" 2>&1 &
-    background_pid=$!
-    background_log=$log
+    in_background "$log" cmake --build "$@"
 }
-finish_background_build() {
-    local pid=$background_pid
-    background_pid=
+finish_background() {
+    local log=$1
+    local pid=${background_pids[$log]}
+    unset "background_pids[$log]"
     if ! wait "$pid"; then
-        cat "$background_log" >&2
+        cat "$log" >&2
         return 1
     fi
 }
-trap '[ -n "${background_pid:-}" ] && kill "$background_pid" 2>/dev/null; true' EXIT
+trap 'for pid in "${background_pids[@]}"; do kill "$pid" 2>/dev/null; done; true' EXIT
 
 # What the build needs comes first; what only running the tests needs (Xvfb, fonts, the session bus) is
 # installed while the plain build runs.
@@ -43,6 +52,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TE
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 # It takes whatever the plain build and the plain tests leave of the processors.
 background_build build-asan/build.log build-asan
+# ThreadSanitizer watches only the tests that run worker threads, so only they and what they link are built;
+# that build starts after the plain tests, so its tree is set up meanwhile.
+thread_sanitizer="-fsanitize=thread"
+in_background build/tsan-configure.log cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS="$thread_sanitizer" -DCMAKE_EXE_LINKER_FLAGS="$thread_sanitizer"
 
 cmake --build build --target selvora_tests
 if ! wait "$install_pid"; then
@@ -53,9 +68,11 @@ fi
 # Widget tests draw offscreen; the tests of the real program start their own X server. They mostly wait on
 # processes and on X, so three run at once; the longest start first.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j3
-finish_background_build
+finish_background build-asan/build.log
 
-# The rest of the plain build: the benchmarks.
+# The rest of the plain build, the benchmarks, and the thread tests' build, beside the sanitizer tests.
+finish_background build/tsan-configure.log
+background_build build-tsan/build.log build-tsan --target selvora_thread_tests
 background_build build/bench-build.log build
 # Every instrumented process writes its reports into one folder, the program started by the end-to-end tests
 # included, so that a report from a child whose exit status no test looks at still fails the run.
@@ -74,5 +91,19 @@ if [ -n "$(find "$reports" -type f -size +0)" ]; then
     find "$reports" -type f -size +0 -exec cat {} + >&2
     status=1
 fi
-finish_background_build || status=1
+
+finish_background build-tsan/build.log || exit 1
+thread_reports="$PWD/build-tsan/sanitizer-reports"
+rm -rf "$thread_reports" && mkdir -p "$thread_reports"
+# Qt is not instrumented, so what happens inside it is suppressed (see the file); every other report fails the
+# run, also one from a process whose exit status no test looks at.
+TSAN_OPTIONS="log_path=$thread_reports/tsan:suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=0" \
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build-tsan -L threads --output-on-failure --timeout 900 -j3 ||
+    status=$?
+if [ -n "$(find "$thread_reports" -type f -size +0)" ]; then
+    echo "ThreadSanitizer reports:" >&2
+    find "$thread_reports" -type f -size +0 -exec cat {} + >&2
+    status=1
+fi
+finish_background build/bench-build.log || status=1
 exit $status

@@ -11,19 +11,28 @@ constexpr int kAnswerMs = 5000;
 constexpr int kHeldSlot = 7;
 
 // Starts on slot 2 (60 files); slots 5 and 7 hold 8 and 20 files. Waiting is made short so that the tests
-// do not sit out the program's own patience.
+// do not sit out the program's own patience; on a slow machine even a folder that answers may then be shown
+// waiting first, so a test waits for a listing it needs instead of expecting it at once.
 class HeldFixture : public CoreFixture {
   public:
+    static constexpr std::chrono::milliseconds kShortPatience{20};
+
     explicit HeldFixture(const QByteArray& startSettings = {}) {
         fillSlot(2, 60);
         fillSlot(5, 8);
         fillSlot(kHeldSlot, 20);
         writeIni(startSettings.isEmpty() ? StartSettings(2, 1).folder(slotPath(2)).text() : startSettings);
-        browser.setPatience(20ms, 300ms);
+        browser.setPatience(kShortPatience, 300ms);
     }
 
     void hold(int slot) { system.held.hold(QFile::encodeName(slotPath(slot))); }
     void release() { system.held.releaseAll(); }
+    // A call queues its answer for this thread before it counts as returned: once none is out, running the
+    // queued events runs every answer sent.
+    void waitForCallsToReturn() {
+        QTRY_VERIFY_WITH_TIMEOUT(!browser.waitsOnFileSystem(), kAnswerMs);
+        QCoreApplication::processEvents();
+    }
     const MainState& state() const { return browser.state(); }
     QStringList logLines(const QString& prefix) const { return browser.log().lines().filter(prefix); }
     bool listsSlot(int slot, int count) const {
@@ -56,17 +65,17 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(f.logLines("Waiting for folder").first(), "Waiting for folder : " + f.slotPath(kHeldSlot));
 
         f.browser.characterTyped(u'2');
-        QVERIFY(f.listsSlot(2, 61));
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(2, 61), kAnswerMs);
         QCOMPARE(f.state().slotEntryNo[kHeldSlot], 4); // where the person was is kept for the slot
 
         // The held folder's answer comes now: it is for a list no longer shown.
         f.release();
-        QTest::qWait(100);
+        f.waitForCallsToReturn();
         QVERIFY(f.listsSlot(2, 61));
         QCOMPARE(f.browser.grid().cell(1, 1), QStringLiteral("e001.mp4"));
 
         f.browser.switchSlot(kHeldSlot);
-        QVERIFY(f.listsSlot(kHeldSlot, 21));
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
         QCOMPARE(f.state().currentEntryNo, 4);
     }
 
@@ -87,7 +96,8 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(f.state().currentEntryNo, kHeldSlot); // a slot starts on the entry of its own number
         QCOMPARE(f.browser.grid().row(), kHeldSlot - 1);
         QCOMPARE(f.state().indicatorKind, IndicatorKind::File);
-        QCOMPARE(f.logLines("Waiting for folder").size(), 1);
+        // Once for the held folder, not again when it answers (a slow start may have waited for slot 2 too).
+        QCOMPARE(f.logLines("Waiting for folder : " + f.slotPath(kHeldSlot)).size(), 1);
     }
 
     // Stepping into a folder that hangs again and again waits on the one call already out for it.
@@ -101,7 +111,7 @@ class TestUnansweredFolders : public QObject {
             f.browser.switchSlot(5);
             f.browser.switchSlot(2);
         }
-        QVERIFY(f.listsSlot(2, 61));
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(2, 61), kAnswerMs);
         QCOMPARE(f.browser.backgroundCalls().callsInProgress(), 2);
         QVERIFY(f.browser.backgroundCalls().threadCount() <= 3);
         f.browser.switchSlot(5);
@@ -124,8 +134,13 @@ class TestUnansweredFolders : public QObject {
         QFETCH(QString, action);
         QFETCH(bool, answerInTime);
         HeldFixture f;
+        // Long enough for an answer released in time to arrive in time however slow the machine; where none
+        // comes, short enough to be waited out.
+        const auto answerLimit = answerInTime ? 1000ms : 300ms;
+        f.browser.setPatience(HeldFixture::kShortPatience, answerLimit);
         f.browser.start(f.environment());
         f.browser.switchSlot(kHeldSlot);
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
         f.dialogs.deleteAnswers = {true};
         const QByteArray file = QFile::encodeName(f.slotPath(kHeldSlot)) + "/e006.mp4";
         f.hold(kHeldSlot);
@@ -136,14 +151,20 @@ class TestUnansweredFolders : public QObject {
         else
             f.browser.deleteSelected();
         QVERIFY(clock.elapsed() < 2000);
+        // The patience has run out by now: whatever answers from here on is late.
         if (answerInTime) {
-            QTest::qWait(50);
             f.release();
+            if (action == "open")
+                QTRY_COMPARE_WITH_TIMEOUT(f.logLines("e006.mp4 42").size(), 1, kAnswerMs);
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.shownDeletes.size(), 2, kAnswerMs);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.logLines("No answer from : ").size(), 1, kAnswerMs);
         }
-        QTest::qWait(600);
+        // Past the limit, which gives up only a call that has not answered.
+        QTest::qWait(std::max(0, int(answerLimit.count() * 3 / 2 - clock.elapsed())));
         f.release();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
-        QTest::qWait(50);
+        f.waitForCallsToReturn();
         const QStringList gaveUp = f.logLines("No answer from : ");
         QCOMPARE(gaveUp.size(), answerInTime ? 0 : 1);
         if (!answerInTime) QCOMPARE(gaveUp.first(), "No answer from : " + QFile::decodeName(file));
@@ -162,11 +183,12 @@ class TestUnansweredFolders : public QObject {
         HeldFixture f;
         f.browser.start(f.environment());
         f.browser.switchSlot(kHeldSlot);
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
         const QByteArray name = "slot7/e007.mp4";
         f.dialogs.deleteAnswers = {true};
         f.dialogs.meanwhile = [&] { f.hold(kHeldSlot); };
         f.browser.deleteSelected();
-        QCOMPARE(f.dialogs.shownDeletes.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.shownDeletes.size(), 2, kAnswerMs);
         f.tree.erase(QFile::encodeName(f.tree.filePath(QString::fromLatin1(name))));
         f.tree.file(name, "another");
         QTRY_COMPARE_WITH_TIMEOUT(f.logLines("No answer from : ").size(), 1, kAnswerMs);

@@ -158,7 +158,7 @@ class TestGameControllers : public QObject {
         f.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         QTRY_COMPARE(f.row(), 2);
         f.press(SDL_CONTROLLER_BUTTON_A);
-        QTRY_COMPARE(f.system.opener.opened(), QByteArrayList{f.tree.filePath("slot2/e001.mp4").toUtf8()});
+        QTRY_COMPARE(f.system.opener->opened(), QByteArrayList{f.tree.filePath("slot2/e001.mp4").toUtf8()});
 
         // A button without a command in the main window is named in the log, once.
         f.press(SDL_CONTROLLER_BUTTON_GUIDE);

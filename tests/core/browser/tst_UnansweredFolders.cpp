@@ -22,8 +22,8 @@ class HeldFixture : public CoreFixture {
         browser.setPatience(20ms, 300ms);
     }
 
-    void hold(int slot) { system.held.hold(QFile::encodeName(slotPath(slot))); }
-    void release() { system.held.releaseAll(); }
+    void hold(int slot) { system.held->hold(QFile::encodeName(slotPath(slot))); }
+    void release() { system.held->releaseAll(); }
     const MainState& state() const { return browser.state(); }
     QStringList logLines(const QString& prefix) const { return browser.log().lines().filter(prefix); }
     bool listsSlot(int slot, int count) const {
@@ -148,7 +148,7 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(gaveUp.size(), answerInTime ? 0 : 1);
         if (!answerInTime) QCOMPARE(gaveUp.first(), "No answer from : " + QFile::decodeName(file));
         if (action == "open") {
-            QCOMPARE(f.system.opener.opened(), answerInTime ? QByteArrayList{file} : QByteArrayList{});
+            QCOMPARE(f.system.opener->opened(), answerInTime ? QByteArrayList{file} : QByteArrayList{});
             QCOMPARE(f.logLines("e006.mp4 42").size(), answerInTime ? 1 : 0);
         } else {
             QCOMPARE(f.dialogs.shownDeletes.size(), answerInTime ? 2 : 0);
@@ -162,7 +162,7 @@ class TestUnansweredFolders : public QObject {
         HeldFixture f;
         f.browser.start(f.environment());
         f.browser.switchSlot(kHeldSlot);
-        const QByteArray name = "slot7/e007.mp4";
+        const QByteArray name = "slot7/e006.mp4"; // the slot's own entry, 6 files below ".."
         f.dialogs.deleteAnswers = {true};
         f.dialogs.meanwhile = [&] { f.hold(kHeldSlot); };
         f.browser.deleteSelected();
@@ -173,6 +173,26 @@ class TestUnansweredFolders : public QObject {
         f.release();
         QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
         QCOMPARE(f.tree.content(name), QByteArray("another"));
+    }
+
+    // A removal that has begun when the answer limit passes is not taken back: the log names the share that
+    // is slow, and when it answers the file is gone and the list shows it without the file.
+    void removalUnderWayGoesOn() {
+        HeldFixture f;
+        f.browser.start(f.environment());
+        f.browser.switchSlot(kHeldSlot);
+        const QByteArray file = QFile::encodeName(f.slotPath(kHeldSlot)) + "/e006.mp4";
+        f.dialogs.deleteAnswers = {true};
+        f.dialogs.meanwhile = [&] { f.hold(kHeldSlot); };
+        f.browser.deleteSelected();
+        QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(kHeldSlot), "e006.mp4"}));
+        QTRY_COMPARE_WITH_TIMEOUT(f.logLines("No answer from : ").size(), 1, kAnswerMs);
+        QVERIFY(f.tree.find(file));
+        f.release();
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 20), kAnswerMs);
+        QVERIFY(!f.tree.find(file));
+        QVERIFY(!f.state().entryNames.contains("e006.mp4"));
+        QCOMPARE(f.logLines("Delet fail.").size(), 0);
     }
 };
 

@@ -29,7 +29,8 @@ class PadFixture : public CoreFixture {
         tree.file("slot2/sub/inner.mp4");
         fillSlot(2, 40);
         writeIni(StartSettings(2, 1).folder(slotPath(2)).text());
-        window = std::make_unique<MainWindow>(browser, environment());
+        browser.start(environment());
+        window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
         controllers = std::make_unique<SdlGameControllers>(browser.log());

@@ -44,8 +44,8 @@ class Gate {
     int m_waiting = 0;
 };
 
-// Answers reach the owner's thread in the order their calls returned: once a later call has answered, an
-// earlier one that was still wanted has answered too.
+// Answers reach the owner's thread in the order their calls returned: once a call started after the others
+// returned has answered, every answer of theirs that was to run has run too.
 void letEarlierAnswersArrive(BackgroundCalls& calls) {
     bool answered = false;
     calls.start([](Call&) {}, [&answered] { answered = true; });

@@ -7,9 +7,19 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+namespace {
+
+// As the program does it: the browser starts before the window that draws it is made.
+Browser& started(Browser& browser, const StartupEnvironment& environment) {
+    browser.start(environment);
+    return browser;
+}
+
+} // namespace
+
 RealWindow::RealWindow(const StartupEnvironment& environment)
     : browser(system.folders, system.opener, system.remover, system.settingsFile),
-      window(browser, environment) {}
+      window(started(browser, environment)) {}
 
 std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings) {
     QFile ini(home.filePath(QStringLiteral("selvora.ini")));
@@ -17,6 +27,7 @@ std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QBy
     ini.close();
     StartupEnvironment environment;
     environment.screen = QGuiApplication::primaryScreen()->geometry();
+    environment.clientSize = MainWindow::kClientSize;
     environment.exePath = home.filePath(QStringLiteral("selvora"));
     environment.settingsPath = ini.fileName();
     environment.defaultFolders = UserFolders::defaultSlots();

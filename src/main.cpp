@@ -24,13 +24,14 @@
 
 namespace {
 
-// A call stuck in a file system that does not answer cannot be ended from here, and waiting for it could
-// take for ever. The settings are written and the process ends around it: its end takes the stuck thread
-// along (network and FUSE file systems let a dying process go). Nothing is torn down that the thread might
-// still reach should its call return meanwhile.
+// The one way out once the browser has started, whatever ended the run (the close box, SIGTERM or SIGINT, the
+// session's end, or a second copy done with its start-up): the settings are written here and nowhere else.
+// A call stuck in a file system that does not answer cannot be ended from here, and waiting for it could take
+// for ever, so then the process ends around it: its end takes the stuck thread along (network and FUSE file
+// systems let a dying process go).
 int finish(Browser& browser, int code) {
-    if (!browser.waitsOnFileSystem()) return code;
     browser.saveOnExit();
+    if (!browser.waitsOnFileSystem()) return code;
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
 
     StartupEnvironment environment;
     environment.screen = QGuiApplication::primaryScreen()->geometry();
+    environment.clientSize = MainWindow::kClientSize;
     environment.frame = WindowFrame::aroundFixedWindow(MainWindow::kClientSize);
     environment.exePath = executablePath();
     const SettingsLocation settings = SettingsLocation::forProgram(environment.exePath);
@@ -59,9 +61,9 @@ int main(int argc, char* argv[]) {
     system.settingsFile.allowCreatingFolder(settings.creatableFolder);
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
     browser.setOpenedMarksFile(&system.openedMarksFile);
-    MainWindow window(browser, environment);
-    if (window.mustEnd())
+    if (browser.start(environment))
         return finish(browser, 0); // the first copy keeps running; this one has done its start-up and saves
+    MainWindow window(browser);
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);

@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.21)
 # Fails when a core file (src/core) includes something the core must not see: a header of the Linux code, the
 # window or the dialogs, a Qt module other than Core, or the system calls that the Linux code makes on the
-# core's behalf; when a file of the window or the dialogs includes the Linux code; and when a folder of the
-# sources holds more than 25 source files.
+# core's behalf; when the settings file's code includes the browser or the screens it serves; when a file of
+# the window or the dialogs includes the Linux code; and when a folder of the sources holds more than 25
+# source files.
 #   cmake -DSOURCE_DIR=<src> -DQT_INCLUDE_DIRS=<Qt Core's include folders, separated by |> -P LayerIncludes.cmake
 string(REPLACE "|" ";" qt_dirs "${QT_INCLUDE_DIRS}")
 set(qtcore_dir "")
@@ -34,6 +35,10 @@ foreach(file ${core_files})
             file(RELATIVE_PATH relative ${SOURCE_DIR} ${target})
             string(REGEX MATCH "^[^/]+" top "${relative}")
             if(NOT top STREQUAL "core")
+                list(APPEND faults "${file}: ${line}")
+            endif()
+            file(RELATIVE_PATH from ${SOURCE_DIR} ${file})
+            if(from MATCHES "^core/settings/" AND relative MATCHES "^core/(browser|screens)/")
                 list(APPEND faults "${file}: ${line}")
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")

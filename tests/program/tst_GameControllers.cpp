@@ -29,7 +29,8 @@ class PadFixture : public CoreFixture {
         tree.file("slot2/sub/inner.mp4");
         fillSlot(2, 40);
         writeIni(StartSettings(2, 1).folder(slotPath(2)).text());
-        window = std::make_unique<MainWindow>(browser, environment());
+        browser.start(environment());
+        window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
         controllers = std::make_unique<SdlGameControllers>(browser.log());
@@ -158,7 +159,7 @@ class TestGameControllers : public QObject {
         f.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         QTRY_COMPARE(f.row(), 2);
         f.press(SDL_CONTROLLER_BUTTON_A);
-        QTRY_COMPARE(f.system.opener.opened(), QByteArrayList{f.tree.filePath("slot2/e001.mp4").toUtf8()});
+        QTRY_COMPARE(f.system.opener->opened(), QByteArrayList{f.tree.filePath("slot2/e001.mp4").toUtf8()});
 
         // A button without a command in the main window is named in the log, once.
         f.press(SDL_CONTROLLER_BUTTON_GUIDE);

@@ -47,7 +47,7 @@ BackgroundCalls::CallPtr BackgroundCalls::start(Work work, std::function<void()>
     const std::lock_guard lock(pool.mutex);
     // With every thread held by a share, the queue would otherwise keep every call given up meanwhile.
     std::erase_if(pool.queue, [](const CallPtr& queued) {
-        if (!queued->isAbandoned()) return false;
+        if (!queued->isGivenUp()) return false;
         queued->m_returned = true;
         return true;
     });
@@ -71,7 +71,7 @@ void BackgroundCalls::serve(std::shared_ptr<Pool> pool) {
         if (!woken || pool->queue.empty()) break;
         const CallPtr call = pool->queue.front();
         pool->queue.pop_front();
-        if (!call->isAbandoned()) {
+        if (!call->isGivenUp()) {
             ++pool->inProgress;
             lock.unlock();
             call->m_work(*call);
@@ -81,7 +81,7 @@ void BackgroundCalls::serve(std::shared_ptr<Pool> pool) {
         }
         call->m_returned = true;
         pool->callReturned.notify_all();
-        if (pool->receiver && !call->isAbandoned())
+        if (pool->receiver && !call->isGivenUp())
             QMetaObject::invokeMethod(
                 pool->receiver, [call] { deliver(call); }, Qt::QueuedConnection);
     }
@@ -89,7 +89,7 @@ void BackgroundCalls::serve(std::shared_ptr<Pool> pool) {
 }
 
 void BackgroundCalls::deliver(const CallPtr& call) {
-    if (call->m_answered || call->isAbandoned()) return;
+    if (call->m_answered || call->isGivenUp()) return;
     call->m_answered = true;
     const std::function<void()> answer = std::move(call->m_answer);
     call->m_answer = nullptr;
@@ -110,8 +110,23 @@ bool BackgroundCalls::reuse(const CallPtr& call, std::function<void()> answer) {
     if (call->m_returned) return false;
     call->m_answer = std::move(answer);
     call->m_answered = false;
-    call->m_abandoned = false;
+    call->wantAgain();
     return true;
+}
+
+bool BackgroundCalls::Call::giveUp() {
+    State wanted = State::Wanted;
+    return m_state.compare_exchange_strong(wanted, State::GivenUp) || wanted == State::GivenUp;
+}
+
+bool BackgroundCalls::Call::claim() {
+    State wanted = State::Wanted;
+    return m_state.compare_exchange_strong(wanted, State::Claimed) || wanted == State::Claimed;
+}
+
+void BackgroundCalls::Call::wantAgain() {
+    State givenUp = State::GivenUp;
+    m_state.compare_exchange_strong(givenUp, State::Wanted);
 }
 
 bool BackgroundCalls::hasReturned(const CallPtr& call) const {

@@ -13,27 +13,37 @@
 //
 // Threads are made as calls need them, up to a bound; a thread idle for a while ends. Calls that wait for
 // ever keep their threads, so the bound is what keeps a share that never answers from piling threads up;
-// beyond it calls queue. Threads still inside a call when the owner goes are left to themselves: they touch
-// nothing of the owner's once their call returns, and the process's end takes them along.
+// beyond it calls queue.
+//
+// Who owns what: a work holds shared ownership of every object it calls (captured by value as shared_ptr),
+// and of nothing else. The owner may go while a call hangs; the thread then still finds alive what its call
+// reaches, lets go of it on its own when the call returns, and never touches the owner again: answers run on
+// the owner's thread only while the owner exists. Nothing depends on the process ending for a thread to be
+// safe; ending the process while a call hangs is only the way not to wait for it.
+//
+// One atomic state decides whether a call was started or given up: a work claims its call right before the
+// step that cannot be taken back (starting a program, removing a file), the owner gives the call up when it
+// stops waiting, and whichever comes first wins. A given-up call never takes that step, and its answer never
+// runs; a claimed one can no longer be given up, so its answer runs once it returns.
 class BackgroundCalls : public QObject {
     Q_OBJECT
   public:
     class Call;
     using CallPtr = std::shared_ptr<Call>;
-    // The work gets its own call, to ask between steps whether the answer is still wanted.
-    using Work = std::function<void(const Call& self)>;
+    // The work gets its own call, to claim it before a step that cannot be taken back.
+    using Work = std::function<void(Call& self)>;
 
     explicit BackgroundCalls(int maxThreads, QObject* parent = nullptr);
     ~BackgroundCalls() override;
 
     // Runs `work` on a worker thread; once it returned, `answer` runs on this object's thread unless the call
-    // was abandoned by then.
+    // was given up by then.
     CallPtr start(Work work, std::function<void()> answer);
     // Waits up to `limit` for the call to return; when it did, its answer has run by the time this returns
     // true (now, unless it already had).
     bool waitFor(const CallPtr& call, std::chrono::milliseconds limit);
-    // A call that has not returned yet takes a new answer and is wanted again; false when it has returned
-    // already (or was dropped unstarted), and then nothing changes.
+    // A call that has not returned yet takes a new answer and is wanted again, also after it was given up;
+    // false when it has returned already (or was dropped unstarted), and then nothing changes.
     bool reuse(const CallPtr& call, std::function<void()> answer);
 
     bool hasReturned(const CallPtr& call) const;
@@ -53,15 +63,23 @@ class BackgroundCalls : public QObject {
 
 class BackgroundCalls::Call {
   public:
-    // The answer is no longer wanted: it never runs, and a call that has not begun never begins.
-    void abandon() { m_abandoned = true; }
-    bool isAbandoned() const { return m_abandoned; }
+    // Owner's thread: the answer is no longer wanted. It never runs, and a call that has not begun never
+    // begins. False when the work has claimed the call: then it goes on, and its answer runs when it returns.
+    bool giveUp();
+    bool isGivenUp() const { return m_state.load() == State::GivenUp; }
+    // Worker's thread, right before the step that cannot be taken back: false when the call was given up,
+    // and then the step must not be taken. Once claimed, the call can no longer be given up.
+    bool claim();
 
   private:
     friend class BackgroundCalls;
+    enum class State { Wanted, Claimed, GivenUp };
+    // Owner's thread, under the pool's lock: wanted again unless claimed.
+    void wantAgain();
+
     Work m_work;
     std::function<void()> m_answer; // owner's thread only
     bool m_answered = false;        // owner's thread only
     bool m_returned = false;        // under the pool's lock
-    std::atomic<bool> m_abandoned{false};
+    std::atomic<State> m_state{State::Wanted};
 };

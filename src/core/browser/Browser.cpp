@@ -13,9 +13,10 @@ QString number(int value) {
 
 } // namespace
 
-Browser::Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover,
-                 SettingsFile& settingsFile, QObject* parent)
-    : QObject(parent), m_folders(folders), m_opener(opener), m_remover(remover), m_settings(settingsFile) {
+Browser::Browser(std::shared_ptr<FolderEnumerator> folders, std::shared_ptr<FileOpener> opener,
+                 std::shared_ptr<FileRemover> remover, SettingsFile& settingsFile, QObject* parent)
+    : QObject(parent), m_folders(std::move(folders)), m_opener(std::move(opener)),
+      m_remover(std::move(remover)), m_settings(settingsFile) {
     m_grid.setSelectionStep([this](int row) { selectionMoved(row); });
 }
 
@@ -42,12 +43,15 @@ bool Browser::start(const StartupEnvironment& environment) {
         m_grid.setCell(0, r, QStringLiteral("  ") + number(r + 1));
     s.exePath = environment.exePath;
     s.iniPath = environment.settingsPath;
-    if (!mustEnd) m_settings.removeUnfinishedSaves(s);
+    if (!mustEnd) m_settings.removeUnfinishedSaves(s.iniPath);
     const QSize window = environment.clientSize + environment.frame;
     s.startPosX = -1;
     s.startPosY = -1;
 
-    if (!m_settings.load(s, m_log)) s.currentFolder = defaults.at(0);
+    QStringList report;
+    const bool loaded = m_settings.load(s.iniPath, s, report);
+    appendToLog(report);
+    if (!loaded) s.currentFolder = defaults.at(0);
     restoreOpenedMarks(!mustEnd);
 
     // The primary display need not start at the desktop's origin: a TV to the right of a monitor, say.
@@ -86,7 +90,15 @@ void Browser::saveSettings() {
     // The list of a folder that has not answered is empty; the entry the person is in is the one it
     // will select.
     m_state.currentEntryNo = currentPlace().entryNo;
-    m_settings.save(m_state, m_windowPosition ? m_windowPosition() : startPosition(), m_log);
+    QStringList report;
+    m_settings.save(m_state.iniPath, m_state, m_windowPosition ? m_windowPosition() : startPosition(),
+                    report);
+    appendToLog(report);
+}
+
+void Browser::appendToLog(const QStringList& lines) {
+    for (const QString& line : lines)
+        m_log.append(line);
 }
 
 Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QString& path,
@@ -109,7 +121,7 @@ Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QStr
 
 void Browser::listFolder(const QString& folder, std::optional<Placement> placement) {
     ++m_listingSerial;
-    if (m_listingCall) m_listingCall->abandon();
+    if (m_listingCall) m_listingCall->giveUp();
     m_reads.removeIf([this](const auto& read) { return m_calls.hasReturned(read.value().call); });
     const QString key =
         folder + QChar(0) + m_state.viewFileExt + QChar(0) + QString::number(int(m_state.entryOrder));
@@ -119,10 +131,11 @@ void Browser::listFolder(const QString& folder, std::optional<Placement> placeme
         m_listingCall = pending->call;
     } else {
         auto listing = std::make_shared<FolderListing>();
-        FolderEnumerator& folders = m_folders;
         m_listingCall = m_calls.start(
-            [&folders, listing, folder, viewFileExt = m_state.viewFileExt, order = m_state.entryOrder](
-                const BackgroundCalls::Call&) { *listing = readFolder(folders, folder, viewFileExt, order); },
+            [folders = m_folders, listing, folder, viewFileExt = m_state.viewFileExt,
+             order = m_state.entryOrder](BackgroundCalls::Call&) {
+                *listing = readFolder(*folders, folder, viewFileExt, order);
+            },
             listingAnswer(folder, listing, placement));
         m_reads.insert(key, {m_listingCall, listing});
     }

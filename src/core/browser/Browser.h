@@ -31,8 +31,10 @@
 class Browser : public QObject {
     Q_OBJECT
   public:
-    Browser(FolderEnumerator& folders, FileOpener& opener, FileRemover& remover, SettingsFile& settingsFile,
-            QObject* parent = nullptr);
+    // The enumerator, the opener and the remover are shared with the calls into file systems that use them:
+    // a call that hangs keeps them alive for as long as it needs them, whenever the browser goes.
+    Browser(std::shared_ptr<FolderEnumerator> folders, std::shared_ptr<FileOpener> opener,
+            std::shared_ptr<FileRemover> remover, SettingsFile& settingsFile, QObject* parent = nullptr);
     // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
     void setDialogHost(DialogHost* host) { m_dialogs = host; }
     // Where the marks of opened files are kept between runs; without one they last for this run only.
@@ -141,8 +143,10 @@ class Browser : public QObject {
     void place(const Placement& placement);
     // Where the person is in the current slot; while its folder is awaited, where they will be.
     Placement currentPlace() const;
-    // Starts a call of an open or a delete: waits the patience for it, then lets it run on; without an
-    // answer within the answer limit it is given up and the log names `what`.
+    // Starts a call of an open or a delete: waits the patience for it, then lets it run on. Without an answer
+    // within the answer limit the log names `what`, and the call is given up unless its work has claimed it:
+    // an open or a removal under way by then is not taken back, so its answer still comes when it returns
+    // and tells what became of it.
     void runLimited(BackgroundCalls::Work work, std::function<void()> answer, const QString& what);
     bool deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const;
     void confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
@@ -151,6 +155,7 @@ class Browser : public QObject {
     void setFolderCaptions(int slot);
     void enterSlot(int n);
     void saveSettings();
+    void appendToLog(const QStringList& lines);
     void restoreOpenedMarks(bool holdsLock);
     void markListedEntries();
     void showOpenedMarks();
@@ -168,9 +173,9 @@ class Browser : public QObject {
     bool selectedRowHoldsAnEntry() const;
     QByteArray selectedEntryPath(int index) const;
 
-    FolderEnumerator& m_folders;
-    FileOpener& m_opener;
-    FileRemover& m_remover;
+    std::shared_ptr<FolderEnumerator> m_folders;
+    std::shared_ptr<FileOpener> m_opener;
+    std::shared_ptr<FileRemover> m_remover;
     SettingsStore m_settings;
     DialogHost* m_dialogs = nullptr;
     OpenedMarksFile* m_marksFile = nullptr;

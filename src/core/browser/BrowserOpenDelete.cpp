@@ -31,7 +31,9 @@ void Browser::runLimited(BackgroundCalls::Work work, std::function<void()> answe
     if (m_calls.waitFor(call, m_patience)) return;
     QTimer::singleShot(m_answerLimit, this, [this, call, what] {
         if (m_calls.hasReturned(call)) return;
-        call->abandon();
+        // Claimed by now, the open or the removal is under way and cannot be taken back: the share is still
+        // named as slow, and the call's answer says what became of it when it returns.
+        call->giveUp();
         m_log.append(QStringLiteral("No answer from : ") + what);
     });
 }
@@ -57,17 +59,16 @@ void Browser::openSelected() {
         FileOpener::Result result = FileOpener::Result::NotFound;
     };
     auto outcome = std::make_shared<Outcome>();
-    FolderEnumerator& folders = m_folders;
-    FileOpener& opener = m_opener;
     const quint64 serial = m_listingSerial;
     runLimited(
-        [&folders, &opener, outcome, path, pathText, textStandsForPath](const BackgroundCalls::Call& self) {
-            if (textStandsForPath && folders.isFolder(pathText)) {
+        [folders = m_folders, opener = m_opener, outcome, path, pathText,
+         textStandsForPath](BackgroundCalls::Call& self) {
+            if (textStandsForPath && folders->isFolder(pathText)) {
                 outcome->folder = true;
                 return;
             }
             // Given up while the share did not answer: the person has gone on and expects nothing to start.
-            if (!self.isAbandoned()) outcome->result = opener.open(path);
+            if (self.claim()) outcome->result = opener->open(path);
         },
         [this, outcome, cellText, path, pathText, serial] {
             if (outcome->folder) {
@@ -110,32 +111,31 @@ void Browser::deleteSelected() {
     if (TextRules::trimmed(m_state.selectedName).isEmpty()) return;
     const QByteArray path = selectedEntryPath(index);
     auto found = std::make_shared<std::optional<FileRemover::Entry>>();
-    FileRemover& remover = m_remover;
     const quint64 serial = m_listingSerial;
     const QString name = m_state.selectedName;
     const QString shownPath = m_state.selectedPath;
-    runLimited([&remover, found, path](const BackgroundCalls::Call&) { *found = remover.entryOf(path); },
-               [this, found, path, serial, name, shownPath] {
-                   // Asking about an entry of a list no longer shown would surprise the person.
-                   if (serial == m_listingSerial && deletable(path, *found))
-                       confirmDelete(path, **found, name, shownPath);
-               },
-               shownPath);
+    runLimited(
+        [remover = m_remover, found, path](BackgroundCalls::Call&) { *found = remover->entryOf(path); },
+        [this, found, path, serial, name, shownPath] {
+            // Asking about an entry of a list no longer shown would surprise the person.
+            if (serial == m_listingSerial && deletable(path, *found))
+                confirmDelete(path, **found, name, shownPath);
+        },
+        shownPath);
 }
 
 void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
                             const QString& shownPath) {
     if (!m_dialogs || !m_dialogs->confirmDelete(m_state.currentFolder, name)) return;
     auto removed = std::make_shared<bool>(false);
-    FileRemover& remover = m_remover;
     const quint64 serial = m_listingSerial;
     const bool toTrash = m_state.deleteMode == DeleteMode::Trash;
     runLimited(
-        [&remover, removed, path, entry, toTrash](const BackgroundCalls::Call& self) {
+        [remover = m_remover, removed, path, entry, toTrash](BackgroundCalls::Call& self) {
             // The removal itself makes sure the path still names the entry confirmed; one given up before
             // it began is not made later behind the person's back.
-            if (self.isAbandoned()) return;
-            *removed = toTrash ? remover.moveToTrash(path, entry) : remover.remove(path, entry);
+            if (!self.claim()) return;
+            *removed = toTrash ? remover->moveToTrash(path, entry) : remover->remove(path, entry);
         },
         [this, removed, serial, shownPath] {
             if (!*removed) m_log.append(QStringLiteral("Delet fail. : ") + shownPath);
@@ -148,7 +148,7 @@ void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& en
 }
 
 bool Browser::isDeletable(const QByteArray& path) {
-    return deletable(path, m_remover.entryOf(path));
+    return deletable(path, m_remover->entryOf(path));
 }
 
 bool Browser::deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const {

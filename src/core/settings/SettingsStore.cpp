@@ -1,8 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/browser/MainState.h"
 #include "core/rules/TextRules.h"
-#include "core/screens/LogView.h"
 #include "core/settings/IniFile.h"
 #include "core/system/SettingsFile.h"
 
@@ -40,75 +38,74 @@ bool isChoice(const QString& value, QLatin1String choice) {
     return value.compare(choice, Qt::CaseInsensitive) == 0;
 }
 
-void readKeys(const IniFile& ini, MainState& state) {
+void readKeys(const IniFile& ini, Settings& settings) {
     const QString xText = ini.value(kLog, QStringLiteral("start_pos_x"), kNoData);
-    state.startPosXLog = QStringLiteral("Ini: start_pos_x = ") + xText;
-    state.startPosX = startPosition(xText, kStartPosXLimit);
+    settings.startPosXLog = QStringLiteral("Ini: start_pos_x = ") + xText;
+    settings.startPosX = startPosition(xText, kStartPosXLimit);
     const QString yText = ini.value(kLog, QStringLiteral("start_pos_y"), kNoData);
-    state.startPosYLog = QStringLiteral("Ini: start_pos_y = ") + yText;
-    state.startPosY = startPosition(yText, kStartPosYLimit);
+    settings.startPosYLog = QStringLiteral("Ini: start_pos_y = ") + yText;
+    settings.startPosY = startPosition(yText, kStartPosYLimit);
 
     int fileNo = readNumber(ini, QStringLiteral("cur_file_no"), 1, QStringLiteral("1"));
     if (fileNo < 1) fileNo = 1;
-    if (fileNo > state.entryCount) fileNo = state.entryCount;
-    state.currentEntryNo = fileNo;
-    state.currentSlot = qBound(1, readNumber(ini, QStringLiteral("cur_folder_no"), 1, QStringLiteral("1")),
-                               Limits::kSlotCount);
+    if (fileNo > Limits::kGridRows) fileNo = Limits::kGridRows; // the list holds no more entries than that
+    settings.currentEntryNo = fileNo;
+    settings.currentSlot = qBound(1, readNumber(ini, QStringLiteral("cur_folder_no"), 1, QStringLiteral("1")),
+                                  Limits::kSlotCount);
 
-    state.currentFolder = ini.value(kLog, QStringLiteral("cur_folder"), state.currentFolder);
-    state.viewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), state.viewFileExt);
+    settings.currentFolder = ini.value(kLog, QStringLiteral("cur_folder"), settings.currentFolder);
+    settings.viewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), settings.viewFileExt);
     // Opt-in choices: any other value, or none, keeps the behaviour the program always had. They are only
     // read; the file keeps them as the person wrote them.
-    state.entryOrder =
+    settings.entryOrder =
         isChoice(ini.value(kSetting, QStringLiteral("sort_order"), {}), QLatin1String("natural"))
             ? EntryOrder::Natural
             : EntryOrder::Name;
-    state.deleteMode =
+    settings.deleteMode =
         isChoice(ini.value(kSetting, QStringLiteral("delete_mode"), {}), QLatin1String("trash"))
             ? DeleteMode::Trash
             : DeleteMode::Remove;
 
-    // A state that start-up did not fill must not make the slot loop index past the table's end.
-    while (state.slotFolders.size() <= Limits::kSlotCount)
-        state.slotFolders.append(QString());
+    // Settings that start-up did not fill must not make the slot loop index past the table's end.
+    while (settings.slotFolders.size() <= Limits::kSlotCount)
+        settings.slotFolders.append(QString());
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
-        QString folder = ini.value(kSetting, folderKey(slot), state.slotFolders.at(slot));
+        QString folder = ini.value(kSetting, folderKey(slot), settings.slotFolders.at(slot));
         if (folder.size() >= kPathTooLong) folder = TextRules::leftCut(folder, Limits::kPathKeep);
-        state.slotFolders[slot] = folder;
+        settings.slotFolders[slot] = folder;
 
         const int entry =
             qBound(1, readNumber(ini, folderNoKey(slot), 1, QString::number(slot)), Limits::kGridRows);
-        state.slotEntryNo[slot] = entry;
-        state.slotTopRow[slot] = qBound(0, entry - Limits::kRowsAboveSavedEntry, Limits::kMaxTopRow);
+        settings.slotEntryNo[slot] = entry;
+        settings.slotTopRow[slot] = qBound(0, entry - Limits::kRowsAboveSavedEntry, Limits::kMaxTopRow);
     }
 }
 
-void writeKeys(const MainState& state, QPoint windowPos, IniFile& ini) {
-    ini.setValue(kLog, QStringLiteral("cur_file_no"), QString::number(state.currentEntryNo));
-    ini.setValue(kLog, QStringLiteral("cur_folder_no"), QString::number(state.currentSlot));
-    ini.setValue(kLog, QStringLiteral("cur_folder"), state.currentFolder);
-    ini.setValue(kSetting, QStringLiteral("view_file_ext"), state.viewFileExt);
+void writeKeys(const Settings& settings, QPoint windowPos, IniFile& ini) {
+    ini.setValue(kLog, QStringLiteral("cur_file_no"), QString::number(settings.currentEntryNo));
+    ini.setValue(kLog, QStringLiteral("cur_folder_no"), QString::number(settings.currentSlot));
+    ini.setValue(kLog, QStringLiteral("cur_folder"), settings.currentFolder);
+    ini.setValue(kSetting, QStringLiteral("view_file_ext"), settings.viewFileExt);
     ini.setValue(kLog, QStringLiteral("last_pos_x"), QString::number(windowPos.x()));
     ini.setValue(kLog, QStringLiteral("last_pos_y"), QString::number(windowPos.y()));
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
-        ini.setValue(kSetting, folderKey(slot), state.slotFolders.value(slot));
-        ini.setValue(kLog, folderNoKey(slot), QString::number(state.slotEntryNo[slot]));
+        ini.setValue(kSetting, folderKey(slot), settings.slotFolders.value(slot));
+        ini.setValue(kLog, folderNoKey(slot), QString::number(settings.slotEntryNo[slot]));
     }
 }
 
 } // namespace
 
-bool SettingsStore::load(MainState& state, LogView& log) {
-    const QString path = state.iniPath;
+bool SettingsStore::load(const QString& path, Settings& settings, QStringList& report) {
     const std::optional<qint64> size = m_file.sizeOf(path);
     if (!size) {
-        log.append(path + QStringLiteral(" : Not found."));
+        report.append(path + QStringLiteral(" : Not found."));
         return false;
     }
-    log.append(path + QStringLiteral(" : ") + QString::number(*size) + QStringLiteral(" bytes"));
+    report.append(path + QStringLiteral(" : ") + QString::number(*size) + QStringLiteral(" bytes"));
     if (*size > kSizeLimit) {
-        log.append(path + QStringLiteral(" : Size over Limit=") + QString::number(kSizeLimit) +
-                   QStringLiteral(" bytes"));
+        report.append(path + QStringLiteral(" : Size over Limit=") + QString::number(kSizeLimit) +
+                      QStringLiteral(" bytes"));
         return false;
     }
 
@@ -116,31 +113,32 @@ bool SettingsStore::load(MainState& state, LogView& log) {
     try {
         QByteArray bytes;
         if (m_file.read(path, bytes) == SettingsFile::ReadResult::Read)
-            readKeys(IniFile(bytes), state);
+            readKeys(IniFile(bytes), settings);
         else
-            log.append(QStringLiteral("Loading error : ") + path);
+            report.append(QStringLiteral("Loading error : ") + path);
     } catch (...) {
-        log.append(QStringLiteral("Loading error : ") + path);
+        report.append(QStringLiteral("Loading error : ") + path);
     }
     return true;
 }
 
-void SettingsStore::removeUnfinishedSaves(const MainState& state) {
-    m_file.removeLeftovers(state.iniPath);
+void SettingsStore::removeUnfinishedSaves(const QString& path) {
+    m_file.removeLeftovers(path);
 }
 
-void SettingsStore::save(const MainState& state, QPoint windowPos, LogView& log) {
+void SettingsStore::save(const QString& path, const Settings& settings, QPoint windowPos,
+                         QStringList& report) {
     bool saved = false;
     try {
         QByteArray bytes;
         // Something at the path that we cannot read is not replaced: the user's lines in it would be lost.
-        if (m_file.read(state.iniPath, bytes) != SettingsFile::ReadResult::Failed) {
+        if (m_file.read(path, bytes) != SettingsFile::ReadResult::Failed) {
             IniFile ini(bytes);
-            writeKeys(state, windowPos, ini);
-            saved = m_file.replace(state.iniPath, ini.toBytes());
+            writeKeys(settings, windowPos, ini);
+            saved = m_file.replace(path, ini.toBytes());
         }
     } catch (...) {
         saved = false;
     }
-    if (!saved) log.append(QStringLiteral("Save error : ") + state.iniPath);
+    if (!saved) report.append(QStringLiteral("Save error : ") + path);
 }

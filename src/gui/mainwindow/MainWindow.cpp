@@ -25,7 +25,7 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 } // namespace
 
-MainWindow::MainWindow(Browser& browser, StartupEnvironment environment, QWidget* parent)
+MainWindow::MainWindow(Browser& browser, QWidget* parent)
     : QWidget(parent), m_browser(browser), m_dialogs(this, &browser.keyEcho()) {
     m_browser.setDialogHost(&m_dialogs);
     m_browser.setWindowPosition([this] { return pos(); });
@@ -36,14 +36,10 @@ MainWindow::MainWindow(Browser& browser, StartupEnvironment environment, QWidget
     keepFixedSize();
     createControls();
     connectBrowser();
-    environment.clientSize = kClientSize;
-    m_mustEnd = m_browser.start(environment);
     move(m_browser.startPosition());
-    entryList->setFocus();
 }
 
 MainWindow::~MainWindow() {
-    m_browser.saveOnExit();
     // The browser may outlive the window; it must not reach for a window or dialogs that are gone.
     m_browser.setDialogHost(nullptr);
     m_browser.setWindowPosition({});

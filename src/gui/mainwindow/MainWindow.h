@@ -16,13 +16,11 @@ class MainWindow : public QWidget {
   public:
     static constexpr QSize kClientSize{1776, 840};
 
-    // Starts the browser for this window: the window is drawn for the browser's state from the first frame.
-    MainWindow(Browser& browser, StartupEnvironment environment, QWidget* parent = nullptr);
+    // The window of a started browser: drawn for the browser's state from the first frame.
+    explicit MainWindow(Browser& browser, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Browser& browser() { return m_browser; }
-    // True when another copy runs and this one is to end right after start-up.
-    bool mustEnd() const { return m_mustEnd; }
 
     // The controls, for the tests and the benchmarks that look at them.
     EntryGridView* entryList = nullptr;
@@ -61,5 +59,4 @@ class MainWindow : public QWidget {
 
     Browser& m_browser;
     WindowDialogHost m_dialogs;
-    bool m_mustEnd = false;
 };

@@ -6,11 +6,14 @@
 #include "platform/files/PosixSettingsFile.h"
 #include "platform/files/XdgOpenedMarksFile.h"
 
-// Everything the browser asks of the system, as Linux answers it, for whoever puts the program together.
+#include <memory>
+
+// Everything the browser asks of the system, as Linux answers it, for whoever puts the program together. What
+// the browser calls on its worker threads is shared with those calls, which may outlive everything else here.
 struct LinuxSystem {
-    LinuxFolderEnumerator folders;
-    LinuxFileOpener opener;
-    LinuxFileRemover remover;
+    std::shared_ptr<LinuxFolderEnumerator> folders = std::make_shared<LinuxFolderEnumerator>();
+    std::shared_ptr<LinuxFileOpener> opener = std::make_shared<LinuxFileOpener>();
+    std::shared_ptr<LinuxFileRemover> remover = std::make_shared<LinuxFileRemover>();
     PosixSettingsFile settingsFile;
     XdgOpenedMarksFile openedMarksFile;
 };

@@ -29,13 +29,13 @@ class TestDeleteIntoTrash : public QObject {
         f.writeIni(settings.text());
         f.browser.start(f.environment());
         const int startLog = int(f.browser.log().lines().size());
-        f.system.remover.trashRefuses = trashRefuses;
+        f.system.remover->trashRefuses = trashRefuses;
         f.dialogs.deleteAnswers = {true};
         f.browser.deleteSelected();
 
         const QByteArray path = f.tree.pathBytes() + "/slot2/e002.mp4";
         QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), "e002.mp4"}));
-        QCOMPARE(f.system.remover.trashed, intoTrash ? QByteArrayList{path} : QByteArrayList{});
+        QCOMPARE(f.system.remover->trashed, intoTrash ? QByteArrayList{path} : QByteArrayList{});
         QCOMPARE(f.tree.find(path) == nullptr, gone);
         QCOMPARE(f.browser.state().entryNames.contains("e002.mp4"), !gone);
         QCOMPARE(f.browser.log().lines().mid(startLog),

@@ -67,9 +67,9 @@ class TestOpenedMarks : public QObject {
         MarksFixture f;
         f.browser.start(f.environment());
         QVERIFY(f.markedNames(f.browser).isEmpty());
-        f.system.opener.result = result;
+        f.system.opener->result = result;
         f.open("e003.mp4");
-        QCOMPARE(f.system.opener.opened(), QByteArrayList{f.pathOf("e003.mp4")});
+        QCOMPARE(f.system.opener->opened(), QByteArrayList{f.pathOf("e003.mp4")});
         QCOMPARE(f.markedNames(f.browser), marked ? QByteArrayList{"e003.mp4"} : QByteArrayList{});
         QCOMPARE(f.stored(), marked ? kHeader + f.pathOf("e003.mp4") + '\0' : QByteArray());
     }

@@ -25,8 +25,8 @@ class HeldFixture : public CoreFixture {
         browser.setPatience(kShortPatience, 300ms);
     }
 
-    void hold(int slot) { system.held.hold(QFile::encodeName(slotPath(slot))); }
-    void release() { system.held.releaseAll(); }
+    void hold(int slot) { system.held->hold(QFile::encodeName(slotPath(slot))); }
+    void release() { system.held->releaseAll(); }
     // A call queues its answer for this thread before it counts as returned: once none is out, running the
     // queued events runs every answer sent.
     void waitForCallsToReturn() {
@@ -169,7 +169,7 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(gaveUp.size(), answerInTime ? 0 : 1);
         if (!answerInTime) QCOMPARE(gaveUp.first(), "No answer from : " + QFile::decodeName(file));
         if (action == "open") {
-            QCOMPARE(f.system.opener.opened(), answerInTime ? QByteArrayList{file} : QByteArrayList{});
+            QCOMPARE(f.system.opener->opened(), answerInTime ? QByteArrayList{file} : QByteArrayList{});
             QCOMPARE(f.logLines("e006.mp4 42").size(), answerInTime ? 1 : 0);
         } else {
             QCOMPARE(f.dialogs.shownDeletes.size(), answerInTime ? 2 : 0);
@@ -184,7 +184,7 @@ class TestUnansweredFolders : public QObject {
         f.browser.start(f.environment());
         f.browser.switchSlot(kHeldSlot);
         QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
-        const QByteArray name = "slot7/e007.mp4";
+        const QByteArray name = "slot7/e006.mp4"; // the slot's own entry, 6 files below ".."
         f.dialogs.deleteAnswers = {true};
         f.dialogs.meanwhile = [&] { f.hold(kHeldSlot); };
         f.browser.deleteSelected();
@@ -195,6 +195,26 @@ class TestUnansweredFolders : public QObject {
         f.release();
         QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
         QCOMPARE(f.tree.content(name), QByteArray("another"));
+    }
+
+    // A removal that has begun when the answer limit passes is not taken back: the log names the share that
+    // is slow, and when it answers the file is gone and the list shows it without the file.
+    void removalUnderWayGoesOn() {
+        HeldFixture f;
+        f.browser.start(f.environment());
+        f.browser.switchSlot(kHeldSlot);
+        const QByteArray file = QFile::encodeName(f.slotPath(kHeldSlot)) + "/e006.mp4";
+        f.dialogs.deleteAnswers = {true};
+        f.dialogs.meanwhile = [&] { f.hold(kHeldSlot); };
+        f.browser.deleteSelected();
+        QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(kHeldSlot), "e006.mp4"}));
+        QTRY_COMPARE_WITH_TIMEOUT(f.logLines("No answer from : ").size(), 1, kAnswerMs);
+        QVERIFY(f.tree.find(file));
+        f.release();
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 20), kAnswerMs);
+        QVERIFY(!f.tree.find(file));
+        QVERIFY(!f.state().entryNames.contains("e006.mp4"));
+        QCOMPARE(f.logLines("Delet fail.").size(), 0);
     }
 };
 

@@ -207,7 +207,7 @@ class TestKeyCommands : public QObject {
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QCOMPARE(f.browser.log().lines(), log);
         QVERIFY(f.dialogs.shownDeletes.isEmpty());
-        QVERIFY(f.system.opener.opened().isEmpty());
+        QVERIFY(f.system.opener->opened().isEmpty());
     }
 
     // Enter and space hand the selected file to the opener by its path, and the log names the entry with the
@@ -226,10 +226,10 @@ class TestKeyCommands : public QObject {
         QFETCH(FileOpener::Result, result);
         QFETCH(QString, line);
         KeyFixture f(5);
-        f.system.opener.result = result;
+        f.system.opener->result = result;
         f.browser.grid().selectRow(3);
         press(f.browser, {VirtualKey::None, character});
-        QCOMPARE(f.system.opener.opened(), QByteArrayList{f.tree.pathBytes() + "/slot2/e003.mp4"});
+        QCOMPARE(f.system.opener->opened(), QByteArrayList{f.tree.pathBytes() + "/slot2/e003.mp4"});
         QCOMPARE(f.browser.log().lines().last(), line);
     }
 };

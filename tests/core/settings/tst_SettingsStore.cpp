@@ -1,6 +1,4 @@
 #include "TempTree.h"
-#include "core/browser/MainState.h"
-#include "core/screens/LogView.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/SettingsStore.h"
 #include "platform/files/PosixSettingsFile.h"
@@ -11,9 +9,14 @@
 
 namespace {
 
+// Settings together with the file they are read from and written to.
+struct StoredSettings : Settings {
+    QString iniPath;
+};
+
 // The state as start-up hands it over: default slots in place, nothing read yet.
-MainState startState(const QString& iniPath) {
-    MainState state;
+StoredSettings startState(const QString& iniPath) {
+    StoredSettings state;
     state.iniPath = iniPath;
     state.slotFolders.append(QString());
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot)
@@ -23,8 +26,8 @@ MainState startState(const QString& iniPath) {
 }
 
 // A state worth saving: every saved field differs from the start state.
-MainState busyState(const QString& iniPath) {
-    MainState state = startState(iniPath);
+StoredSettings busyState(const QString& iniPath) {
+    StoredSettings state = startState(iniPath);
     state.currentEntryNo = 12;
     state.currentSlot = 3;
     state.currentFolder = QStringLiteral("/slot3");
@@ -34,10 +37,6 @@ MainState busyState(const QString& iniPath) {
         state.slotEntryNo[slot] = slot * 2;
     }
     return state;
-}
-
-QStringList reported(const LogView& log) {
-    return log.lines().mid(LogView::helpText().size());
 }
 
 QByteArray crlfLines(const QByteArrayList& lines) {
@@ -52,7 +51,7 @@ QByteArray paddedTo(QByteArray content, qsizetype size) {
     return content;
 }
 
-int field(const MainState& state, const QString& name) {
+int field(const Settings& state, const QString& name) {
     if (name == "startPosX") return state.startPosX;
     if (name == "startPosY") return state.startPosY;
     if (name == "currentEntryNo") return state.currentEntryNo;
@@ -64,14 +63,14 @@ int field(const MainState& state, const QString& name) {
 }
 
 // The store over the settings file on disk.
-bool loadSettings(MainState& state, LogView& log) {
+bool loadSettings(StoredSettings& state, QStringList& reported) {
     PosixSettingsFile file;
-    return SettingsStore(file).load(state, log);
+    return SettingsStore(file).load(state.iniPath, state, reported);
 }
 
-void saveSettings(const MainState& state, QPoint windowPos, LogView& log) {
+void saveSettings(const StoredSettings& state, QPoint windowPos, QStringList& reported) {
     PosixSettingsFile file;
-    SettingsStore(file).save(state, windowPos, log);
+    SettingsStore(file).save(state.iniPath, state, windowPos, reported);
 }
 
 } // namespace
@@ -108,10 +107,10 @@ class TestSettingsStore : public QObject {
 void TestSettingsStore::loadMissingFile() {
     TempTree tree;
     const QString path = tree.filePath("s.ini");
-    MainState state = startState(path);
-    LogView log;
-    QVERIFY(!loadSettings(state, log));
-    QCOMPARE(reported(log), QStringList{path + " : Not found."});
+    StoredSettings state = startState(path);
+    QStringList reported;
+    QVERIFY(!loadSettings(state, reported));
+    QCOMPARE(reported, QStringList{path + " : Not found."});
     QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
     QCOMPARE(state.slotFolders, startState(path).slotFolders);
     QCOMPARE(state.startPosXLog, QString());
@@ -137,13 +136,13 @@ void TestSettingsStore::loadSizeLimit() {
     QCOMPARE(content.size(), size);
     tree.file("s.ini", content);
     const QString path = tree.filePath("s.ini");
-    MainState state = startState(path);
-    LogView log;
+    StoredSettings state = startState(path);
+    QStringList reported;
 
-    QCOMPARE(loadSettings(state, log), read);
+    QCOMPARE(loadSettings(state, reported), read);
     QStringList expected{path + " : " + QString::number(size) + " bytes"};
     if (!read) expected << path + " : Size over Limit=5200 bytes";
-    QCOMPARE(reported(log), expected);
+    QCOMPARE(reported, expected);
     QCOMPARE(state.currentSlot, read && size > 0 ? 7 : 1);
     QCOMPARE(state.slotFolders[1], read && size > 0 ? QStringLiteral("/padded") : QStringLiteral("/slot1"));
     // Nothing is read over the limit: the position log stays as start-up left it.
@@ -167,11 +166,11 @@ void TestSettingsStore::loadUnreadable() {
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QVERIFY(st.st_size <= 5200);
-    MainState state = startState(path);
-    LogView log;
+    StoredSettings state = startState(path);
+    QStringList reported;
 
-    QVERIFY(loadSettings(state, log));
-    QCOMPARE(reported(log),
+    QVERIFY(loadSettings(state, reported));
+    QCOMPARE(reported,
              QStringList({path + " : " + QString::number(st.st_size) + " bytes", "Loading error : " + path}));
     QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
     QCOMPARE(state.startPosX, -1);
@@ -250,18 +249,18 @@ void TestSettingsStore::loadNumbers() {
     QFETCH(int, expected);
     TempTree tree;
     tree.file("s.ini", "[Log]\n" + lines + "\n");
-    MainState state = startState(tree.filePath("s.ini"));
-    LogView log;
-    QVERIFY(loadSettings(state, log));
+    StoredSettings state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    QVERIFY(loadSettings(state, reported));
     QCOMPARE(::field(state, field), expected);
 }
 
 void TestSettingsStore::loadMissingEntryNumbersFollowSlot() {
     TempTree tree;
     tree.file("s.ini", "[Log]\nfolder1_no=40\nfolder2_no=2\n");
-    MainState state = startState(tree.filePath("s.ini"));
-    LogView log;
-    QVERIFY(loadSettings(state, log));
+    StoredSettings state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    QVERIFY(loadSettings(state, reported));
     QCOMPARE(state.slotEntryNo[1], 40);
     QCOMPARE(state.slotTopRow[1], 35);
     for (int slot = 2; slot <= Limits::kSlotCount; ++slot) {
@@ -295,13 +294,13 @@ void TestSettingsStore::loadStartPositionLog() {
     QFETCH(QString, yLog);
     TempTree tree;
     tree.file("s.ini", "[Log]\n" + lines + "\n");
-    MainState state = startState(tree.filePath("s.ini"));
-    LogView log;
-    QVERIFY(loadSettings(state, log));
+    StoredSettings state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    QVERIFY(loadSettings(state, reported));
     QCOMPARE(state.startPosXLog, xLog);
     QCOMPARE(state.startPosYLog, yLog);
     // Start-up writes these lines itself, after its own.
-    QCOMPARE(reported(log).size(), 1);
+    QCOMPARE(reported.size(), 1);
 }
 
 void TestSettingsStore::loadText_data() {
@@ -351,9 +350,9 @@ void TestSettingsStore::loadText() {
     QFETCH(QString, folder1);
     TempTree tree;
     tree.file("s.ini", file);
-    MainState state = startState(tree.filePath("s.ini"));
-    LogView log;
-    QVERIFY(loadSettings(state, log));
+    StoredSettings state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    QVERIFY(loadSettings(state, reported));
     QCOMPARE(state.currentFolder, curFolder);
     QCOMPARE(state.viewFileExt, viewFileExt);
     QCOMPARE(state.slotFolders[1], folder1);
@@ -380,13 +379,13 @@ void TestSettingsStore::loadSlotPathLengths() {
     QFETCH(QString, expected);
     TempTree tree;
     tree.file("s.ini", "[Setting]\nfolder2=" + path.toUtf8() + "\n");
-    MainState state = startState(tree.filePath("s.ini"));
-    LogView log;
-    QVERIFY(loadSettings(state, log));
+    StoredSettings state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    QVERIFY(loadSettings(state, reported));
     QCOMPARE(state.slotFolders[2], expected);
 
-    saveSettings(state, QPoint(0, 0), log);
-    QCOMPARE(reported(log).size(), 1);
+    saveSettings(state, QPoint(0, 0), reported);
+    QCOMPARE(reported.size(), 1);
     QCOMPARE(IniFile(tree.content("s.ini")).value("Setting", "folder2", QString()), expected);
 }
 
@@ -418,18 +417,18 @@ void TestSettingsStore::optInChoices() {
     QFETCH(DeleteMode, deleteMode);
     TempTree tree;
     tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
-    MainState state = startState(tree.filePath("s.ini"));
-    LogView log;
-    QVERIFY(loadSettings(state, log));
+    StoredSettings state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    QVERIFY(loadSettings(state, reported));
     QCOMPARE(state.entryOrder, order);
     QCOMPARE(state.deleteMode, deleteMode);
 
-    saveSettings(state, QPoint(0, 0), log);
+    saveSettings(state, QPoint(0, 0), reported);
     const QByteArray saved = tree.content("s.ini");
     for (const QByteArray& line : lines.split('\n'))
         QVERIFY2(saved.contains(line + '\n'), line.constData());
-    MainState again = startState(tree.filePath("s.ini"));
-    QVERIFY(loadSettings(again, log));
+    StoredSettings again = startState(tree.filePath("s.ini"));
+    QVERIFY(loadSettings(again, reported));
     QCOMPARE(again.entryOrder, order);
     QCOMPARE(again.deleteMode, deleteMode);
 }
@@ -437,10 +436,10 @@ void TestSettingsStore::optInChoices() {
 void TestSettingsStore::saveFromNoFile() {
     TempTree tree;
     const QString path = tree.filePath("s.ini");
-    LogView log;
-    saveSettings(busyState(path), QPoint(40, -20), log);
+    QStringList reported;
+    saveSettings(busyState(path), QPoint(40, -20), reported);
 
-    QCOMPARE(reported(log), QStringList());
+    QCOMPARE(reported, QStringList());
     QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
     QByteArray expected = "[Log]\n"
                           "cur_file_no=12\n"
@@ -459,17 +458,16 @@ void TestSettingsStore::saveFromNoFile() {
 void TestSettingsStore::saveThenLoadRoundTrips() {
     TempTree tree;
     const QString path = tree.filePath("s.ini");
-    MainState saved = busyState(path);
+    StoredSettings saved = busyState(path);
     saved.currentFolder = QStringLiteral("  /with blanks/\"quoted\"  ");
     saved.slotFolders[4] = QStringLiteral("/ü/動画/\U0001F600");
     saved.slotFolders[5] = QString();
-    LogView log;
-    saveSettings(saved, QPoint(1, 2), log);
+    QStringList reported;
+    saveSettings(saved, QPoint(1, 2), reported);
 
-    MainState loaded = startState(path);
-    QVERIFY(loadSettings(loaded, log));
-    QCOMPARE(reported(log),
-             QStringList{path + " : " + QString::number(tree.content("s.ini").size()) + " bytes"});
+    StoredSettings loaded = startState(path);
+    QVERIFY(loadSettings(loaded, reported));
+    QCOMPARE(reported, QStringList{path + " : " + QString::number(tree.content("s.ini").size()) + " bytes"});
     QCOMPARE(loaded.currentEntryNo, saved.currentEntryNo);
     QCOMPARE(loaded.currentSlot, saved.currentSlot);
     QCOMPARE(loaded.currentFolder, saved.currentFolder);
@@ -499,9 +497,9 @@ void TestSettingsStore::saveKeepsForeignLines() {
                                                  });
     tree.file("s.ini", original, 0640);
     const QString path = tree.filePath("s.ini");
-    LogView log;
-    saveSettings(busyState(path), QPoint(40, -20), log);
-    QCOMPARE(reported(log), QStringList());
+    QStringList reported;
+    saveSettings(busyState(path), QPoint(40, -20), reported);
+    QCOMPARE(reported, QStringList());
 
     QByteArrayList lines{
         "; Selvora settings, edited by hand",
@@ -531,8 +529,8 @@ void TestSettingsStore::saveKeepsForeignLines() {
     QCOMPARE(tree.content("s.ini"), "\xEF\xBB\xBF" + crlfLines(lines));
     QCOMPARE(tree.entries(), QByteArrayList{"s.ini"});
 
-    MainState reloaded = startState(path);
-    QVERIFY(loadSettings(reloaded, log));
+    StoredSettings reloaded = startState(path);
+    QVERIFY(loadSettings(reloaded, reported));
     QCOMPARE(reloaded.startPosX, 120);
     QCOMPARE(reloaded.startPosY, -40);
 }
@@ -542,13 +540,13 @@ void TestSettingsStore::saveIntoOversizedFile() {
     const QByteArray original = paddedTo("[Log]\ncur_folder=/big\n", 6000);
     tree.file("s.ini", original);
     const QString path = tree.filePath("s.ini");
-    MainState state = startState(path);
-    LogView log;
-    QVERIFY(!loadSettings(state, log));
+    StoredSettings state = startState(path);
+    QStringList reported;
+    QVERIFY(!loadSettings(state, reported));
     QCOMPARE(state.currentFolder, QStringLiteral("/slot2"));
 
-    saveSettings(state, QPoint(5, 6), log);
-    QCOMPARE(reported(log).size(), 2);
+    saveSettings(state, QPoint(5, 6), reported);
+    QCOMPARE(reported.size(), 2);
     const QByteArray saved = tree.content("s.ini");
     const QByteArray padding =
         original.mid(original.indexOf(';'), original.indexOf("\n[Setting]") - original.indexOf(';'));
@@ -584,11 +582,11 @@ void TestSettingsStore::saveRefused() {
         tree.file("plain", original);
     const QByteArrayList before = tree.entries();
     const QString path = tree.filePath(relative);
-    LogView log;
+    QStringList reported;
 
-    saveSettings(busyState(path), QPoint(1, 1), log);
+    saveSettings(busyState(path), QPoint(1, 1), reported);
 
-    QCOMPARE(reported(log), QStringList{"Save error : " + path});
+    QCOMPARE(reported, QStringList{"Save error : " + path});
     QCOMPARE(tree.entries(), before);
     if (obstacle == Obstacle::ReadOnlyFile) QCOMPARE(tree.content("s.ini"), original);
     if (obstacle == Obstacle::Folder) QCOMPARE(tree.entries("s.ini"), QByteArrayList());
@@ -599,15 +597,15 @@ void TestSettingsStore::saveRefused() {
 void TestSettingsStore::saveValueWithLineBreak() {
     TempTree tree;
     const QString path = tree.filePath("s.ini");
-    MainState state = busyState(path);
+    StoredSettings state = busyState(path);
     state.currentFolder = QStringLiteral("/a\nfolder1=/evil\r\n[Setting]");
-    LogView log;
-    saveSettings(state, QPoint(0, 0), log);
-    QCOMPARE(reported(log), QStringList());
+    QStringList reported;
+    saveSettings(state, QPoint(0, 0), reported);
+    QCOMPARE(reported, QStringList());
     QCOMPARE(tree.content("s.ini").count('\n'), 28);
 
-    MainState loaded = startState(path);
-    QVERIFY(loadSettings(loaded, log));
+    StoredSettings loaded = startState(path);
+    QVERIFY(loadSettings(loaded, reported));
     QCOMPARE(loaded.currentFolder, QStringLiteral("/a folder1=/evil  [Setting]"));
     QCOMPARE(loaded.slotFolders, state.slotFolders);
     QCOMPARE(loaded.viewFileExt, state.viewFileExt);

@@ -32,7 +32,8 @@ class EchoFixture : public CoreFixture {
     EchoFixture() {
         fillSlot(2, 10);
         writeIni(StartSettings(2, 2).folder(slotPath(2)).text());
-        window = std::make_unique<MainWindow>(browser, environment());
+        browser.start(environment());
+        window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
         forget();

@@ -17,7 +17,8 @@ class WindowFixture : public CoreFixture {
     WindowFixture() {
         fillSlot(2, 40);
         writeIni(StartSettings(2, 3).folder(slotPath(2)).text());
-        window = std::make_unique<MainWindow>(browser, environment());
+        browser.start(environment());
+        window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     }
@@ -212,11 +213,20 @@ class TestMainWindow : public QObject {
         QCOMPARE(f.window->folderLabel->text(), expected);
     }
 
-    void closingWritesTheSettings() {
+    // The run's end writes the settings, not the window: they hold where the window stands and what was done
+    // in it, and a window that goes afterwards writes nothing of its own.
+    void settingsWrittenAtTheEndHoldTheWindow() {
         WindowFixture f;
         QTest::keyClick(f.window->entryList, Qt::Key_Down);
+        f.window->move(f.window->pos() + QPoint(7, 5));
+        f.browser.saveOnExit();
+        const QByteArray saved = f.iniBytes();
+        QVERIFY(saved.contains("cur_file_no=4"));
+        QVERIFY(saved.contains("last_pos_x=" + QByteArray::number(f.window->pos().x()) + '\n'));
+        QVERIFY(saved.contains("last_pos_y=" + QByteArray::number(f.window->pos().y()) + '\n'));
+        QTest::keyClick(f.window->entryList, Qt::Key_Down);
         f.window.reset();
-        QVERIFY(f.iniBytes().contains("cur_file_no=4"));
+        QCOMPARE(f.iniBytes(), saved);
     }
 };
 

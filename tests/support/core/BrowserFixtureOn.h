@@ -29,7 +29,7 @@ template <typename Tree, typename System> class BrowserFixtureOn {
 
     // Calls of the browser's still on their way reach into the system and the tree: they end first.
     ~BrowserFixtureOn() {
-        if constexpr (requires { system.held.releaseAll(); }) system.held.releaseAll();
+        if constexpr (requires { system.held->releaseAll(); }) system.held->releaseAll();
         while (browser.waitsOnFileSystem())
             QThread::msleep(1);
     }

@@ -51,7 +51,7 @@ int HeldFolders::waiting() const {
 }
 
 FileOpener::Result RecordingOpener::open(const QByteArray& path) {
-    m_held.pass(path);
+    m_held->pass(path);
     const std::lock_guard lock(m_mutex);
     m_opened.append(path);
     return result;
@@ -63,7 +63,7 @@ QByteArrayList RecordingOpener::opened() const {
 }
 
 bool MemoryFolderEnumerator::isFolder(const QString& path) {
-    m_held.pass(QFile::encodeName(path));
+    m_held->pass(QFile::encodeName(path));
     const MemoryFileSystem::Node* node = m_files.find(QFile::encodeName(path));
     return node && node->folder;
 }
@@ -72,7 +72,7 @@ bool MemoryFolderEnumerator::firstTaken(const QString& folder,
                                         const std::function<bool(const EnumeratedEntry&)>& takes, int limit,
                                         QList<EnumeratedEntry>& taken, EntryOrder) {
     taken.clear();
-    m_held.pass(QFile::encodeName(folder));
+    m_held->pass(QFile::encodeName(folder));
     const QByteArray path = MemoryFileSystem::normal(QFile::encodeName(folder));
     const std::optional<QByteArrayList> names = m_files.list(path);
     if (!names) return false;
@@ -89,7 +89,7 @@ bool MemoryFolderEnumerator::firstTaken(const QString& folder,
 }
 
 std::optional<FileRemover::Entry> MemoryFileRemover::entryOf(const QByteArray& path) {
-    m_held.pass(path);
+    m_held->pass(path);
     const MemoryFileSystem::Node* node = m_files.find(path);
     if (!node) return std::nullopt;
     Entry entry;
@@ -101,7 +101,7 @@ std::optional<FileRemover::Entry> MemoryFileRemover::entryOf(const QByteArray& p
 }
 
 bool MemoryFileRemover::remove(const QByteArray& path, const Entry& expected) {
-    m_held.pass(path);
+    m_held->pass(path);
     const MemoryFileSystem::Node* node = m_files.find(path);
     if (!node || node->folder || node->inode != expected.inode) return false;
     return m_files.erase(path);

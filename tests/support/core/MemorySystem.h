@@ -10,9 +10,12 @@
 #include <QByteArrayList>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
-// The system interfaces of the browser over one MemoryFileSystem.
+// The system interfaces of the browser over one MemoryFileSystem. What the browser's worker threads call is
+// shared with them, and so are the held folders they may wait in; the tree is not, so whoever owns it lets
+// the calls end first.
 
 // Folders whose file system has stopped answering: a call about a path inside one waits, on the thread that
 // made it, until the folders are released. Calls come from the browser's worker threads.
@@ -38,19 +41,21 @@ class HeldFolders {
 // order is asked for.
 class MemoryFolderEnumerator : public FolderEnumerator {
   public:
-    MemoryFolderEnumerator(const MemoryFileSystem& files, HeldFolders& held) : m_files(files), m_held(held) {}
+    MemoryFolderEnumerator(const MemoryFileSystem& files, std::shared_ptr<HeldFolders> held)
+        : m_files(files), m_held(std::move(held)) {}
     bool isFolder(const QString& path) override;
     bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
                     int limit, QList<EnumeratedEntry>& taken, EntryOrder order = EntryOrder::Name) override;
 
   private:
     const MemoryFileSystem& m_files;
-    HeldFolders& m_held;
+    std::shared_ptr<HeldFolders> m_held;
 };
 
 class MemoryFileRemover : public FileRemover {
   public:
-    MemoryFileRemover(MemoryFileSystem& files, HeldFolders& held) : m_files(files), m_held(held) {}
+    MemoryFileRemover(MemoryFileSystem& files, std::shared_ptr<HeldFolders> held)
+        : m_files(files), m_held(std::move(held)) {}
     std::optional<Entry> entryOf(const QByteArray& path) override;
     bool remove(const QByteArray& path, const Entry& expected) override;
     // Takes the file out of the tree into `trashed`, unless trashRefuses.
@@ -61,7 +66,7 @@ class MemoryFileRemover : public FileRemover {
 
   private:
     MemoryFileSystem& m_files;
-    HeldFolders& m_held;
+    std::shared_ptr<HeldFolders> m_held;
 };
 
 // The marks file at kPath in the tree: a folder there is a file that cannot be read or replaced.
@@ -98,7 +103,7 @@ class MemorySettingsFile : public SettingsFile {
 // Records what it is asked to open and answers with `result`; a file in a held folder waits first.
 class RecordingOpener : public FileOpener {
   public:
-    explicit RecordingOpener(HeldFolders& held) : m_held(held) {}
+    explicit RecordingOpener(std::shared_ptr<HeldFolders> held) : m_held(std::move(held)) {}
     Result open(const QByteArray& path) override;
     // What it was asked to open, in order.
     QByteArrayList opened() const;
@@ -106,20 +111,22 @@ class RecordingOpener : public FileOpener {
     Result result = Result::Started;
 
   private:
-    HeldFolders& m_held;
+    std::shared_ptr<HeldFolders> m_held;
     mutable std::mutex m_mutex;
     QByteArrayList m_opened;
 };
 
 struct MemorySystem {
     explicit MemorySystem(MemoryFileSystem& files)
-        : folders(files, held), opener(held), remover(files, held), settingsFile(files),
+        : folders(std::make_shared<MemoryFolderEnumerator>(files, held)),
+          opener(std::make_shared<RecordingOpener>(held)),
+          remover(std::make_shared<MemoryFileRemover>(files, held)), settingsFile(files),
           openedMarksFile(files) {}
 
-    HeldFolders held;
-    MemoryFolderEnumerator folders;
-    RecordingOpener opener;
-    MemoryFileRemover remover;
+    std::shared_ptr<HeldFolders> held = std::make_shared<HeldFolders>();
+    std::shared_ptr<MemoryFolderEnumerator> folders;
+    std::shared_ptr<RecordingOpener> opener;
+    std::shared_ptr<MemoryFileRemover> remover;
     MemorySettingsFile settingsFile;
     MemoryOpenedMarksFile openedMarksFile;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/rules/EntryOrder.h"
+#include "core/rules/Limits.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+inline const QString kDefaultViewFileExt =
+    QStringLiteral(".MP4,.AVI,.MOV,.WMV,.FLV,.TS,.jpg,.jpeg,.bmp,.wav,.mp3");
+
+// What a confirmed delete does with the file: remove it for good, or move it into the desktop's trash.
+enum class DeleteMode { Remove, Trash };
+
+// What the settings file holds, as plain values: what a load starts from and fills in, and what a save
+// writes. Slot-indexed arrays use 1..10; index 0 is unused so that slot numbers read the same everywhere.
+struct Settings {
+    int currentEntryNo = 1;
+    int currentSlot = 1;
+    QString currentFolder;
+    QString viewFileExt = kDefaultViewFileExt;
+    EntryOrder entryOrder = EntryOrder::Name;
+    DeleteMode deleteMode = DeleteMode::Remove;
+    QStringList slotFolders; // 11 items; item 0 is a filler that nothing reads
+    std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
+    std::array<int, Limits::kSlotCount + 1> slotTopRow{};
+    // Where the window starts, -1 where the file names no usable place; the lines tell what the file held.
+    int startPosX = -1;
+    int startPosY = -1;
+    QString startPosXLog;
+    QString startPosYLog;
+};

@@ -55,7 +55,7 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(f.logLines("Waiting for folder").size(), 1);
         QCOMPARE(f.logLines("Waiting for folder").first(), "Waiting for folder : " + f.slotPath(kHeldSlot));
 
-        f.browser.characterTyped(u'2');
+        f.browser.take(Input::ofCharacter(u'2'));
         QVERIFY(f.listsSlot(2, 61));
         QCOMPARE(f.state().slotEntryNo[kHeldSlot], 4); // where the person was is kept for the slot
 
@@ -78,8 +78,8 @@ class TestUnansweredFolders : public QObject {
         f.hold(kHeldSlot);
         f.browser.switchSlot(kHeldSlot);
         f.verifyWaitingFor(kHeldSlot);
-        f.browser.keyPressed(VirtualKey::Down, false);
-        f.browser.keyPressed(VirtualKey::Down, false);
+        f.browser.take(Input::ofKey(VirtualKey::Down));
+        f.browser.take(Input::ofKey(VirtualKey::Down));
         f.browser.saveOnExit();
         QVERIFY(f.iniBytes().contains("cur_file_no=7"));
         f.release();

@@ -57,7 +57,7 @@ class DeleteConfirmationDialog : public QDialog {
     void detach();
     void showCaptions();
     void showFocus();
-    void keyPressed(QKeyEvent* event);
+    void takeKey(QKeyEvent* event);
     void keepFixedSize();
 
     DeleteConfirmation* m_question = nullptr;

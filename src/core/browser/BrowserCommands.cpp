@@ -4,7 +4,7 @@
 bool Browser::take(const Input& input) {
     const MainWindowKeys::Meaning meaning = MainWindowKeys::meaningOf(input);
     run(meaning.key);
-    if (meaning.movesInList) m_grid.navigate(input.key, input.ctrl);
+    if (meaning.listMove) m_grid.move(*meaning.listMove);
     run(meaning.character);
     return meaning.hasCommand();
 }

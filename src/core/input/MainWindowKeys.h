@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/input/Input.h"
+#include "core/screens/EntryGrid.h"
+
+#include <optional>
 
 // What an input means in the main window. Keys, remote buttons, pad buttons and media keys all come here as
 // an Input, and this table alone decides the command: no handler tests keys itself.
@@ -27,20 +30,20 @@ struct Binding {
     int argument = 0;
 };
 
-// One press can mean up to three things, run in this order: the key's command, the list's own navigation
+// One press can mean up to three things, run in this order: the key's command, a step of the list's own
 // (the arrows, the page keys, Home and End, as any list answers them), and the typed character's command.
 struct Meaning {
     Binding key;
-    bool movesInList = false;
+    std::optional<EntryGrid::Move> listMove;
     Binding character;
 
     bool hasCommand() const {
-        return key.command != Command::None || movesInList || character.command != Command::None;
+        return key.command != Command::None || listMove || character.command != Command::None;
     }
 };
 
 // The character counts whatever modifiers produced it, so that "#" and "(" work with Shift on every layout;
-// the key's command looks at no modifier.
+// the key's command looks at no modifier, the list's step at Ctrl only.
 Meaning meaningOf(const Input& input);
 
 } // namespace MainWindowKeys

@@ -114,7 +114,7 @@ void EntryGridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void EntryGridView::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y() / 120;
     for (int i = 0; i < std::abs(steps); ++i)
-        m_grid.navigate(steps > 0 ? VirtualKey::Up : VirtualKey::Down, false);
+        m_grid.move(steps > 0 ? EntryGrid::Move::RowUp : EntryGrid::Move::RowDown);
     event->accept();
 }
 

@@ -44,14 +44,42 @@ QString nameOf(MainWindowKeys::Binding binding) {
     return "?";
 }
 
+QString nameOf(std::optional<EntryGrid::Move> move) {
+    using M = EntryGrid::Move;
+    if (!move) return {};
+    switch (*move) {
+    case M::RowUp:
+        return "row up";
+    case M::RowDown:
+        return "row down";
+    case M::ScrollUp:
+        return "scroll up";
+    case M::ScrollDown:
+        return "scroll down";
+    case M::PageUp:
+        return "list page up";
+    case M::PageDown:
+        return "list page down";
+    case M::FirstShownRow:
+        return "first shown row";
+    case M::LastShownRow:
+        return "last shown row";
+    case M::FirstRow:
+        return "first row";
+    case M::LastRow:
+        return "last row";
+    }
+    return "?";
+}
+
 // What the window's table makes of the input, in words: "none" for nothing; in the main window the key's
-// command, the list's navigation and the character's command in the order they run, joined by "+".
+// command, the list's step and the character's command in the order they run, joined by "+".
 QString meaningIn(Window window, const Input& input) {
     QStringList parts;
     switch (window) {
     case Window::Main: {
         const MainWindowKeys::Meaning meaning = MainWindowKeys::meaningOf(input);
-        parts << nameOf(meaning.key) << (meaning.movesInList ? "list" : "") << nameOf(meaning.character);
+        parts << nameOf(meaning.key) << nameOf(meaning.listMove) << nameOf(meaning.character);
         break;
     }
     case Window::FolderEdit: {
@@ -126,10 +154,10 @@ class TestKeyTables : public QObject {
             {"pad Start", pad(PadButton::Start), "log", "none", "none"},
             {"pad LB", pad(PadButton::LeftShoulder), "previous slot", "none", "none"},
             {"pad RB", pad(PadButton::RightShoulder), "next slot", "none", "none"},
-            {"pad Up", pad(PadButton::Up), "list", "move -1", "previous"},
-            {"pad Down", pad(PadButton::Down), "list", "move 1", "next"},
-            {"pad Left", pad(PadButton::Left), "page back + list", "none", "previous"},
-            {"pad Right", pad(PadButton::Right), "page forward + list", "none", "next"},
+            {"pad Up", pad(PadButton::Up), "row up", "move -1", "previous"},
+            {"pad Down", pad(PadButton::Down), "row down", "move 1", "next"},
+            {"pad Left", pad(PadButton::Left), "page back + row up", "none", "previous"},
+            {"pad Right", pad(PadButton::Right), "page forward + row down", "none", "next"},
             {"pad Guide", pad(PadButton::Guide), "none", "none", "none"},
             {"pad LT", pad(PadButton::LeftTrigger), "none", "none", "none"},
             {"pad Touchpad", pad(PadButton::Touchpad), "none", "none", "none"},
@@ -139,14 +167,19 @@ class TestKeyTables : public QObject {
             {"space", key(K::Space, u' '), "open", "none", "press"},
             {"Tab", key(K::Tab, u'\t'), "none", "none", "next"},
             {"Shift+Tab", key(K::Tab, {}, true), "none", "none", "previous"},
-            {"Up", key(K::Up), "list", "move -1", "previous"},
-            {"Down", key(K::Down), "list", "move 1", "next"},
-            {"Shift+Right", key(K::Right, {}, true), "page forward + list", "none", "next"},
-            {"Ctrl+Left", key(K::Left, {}, false, true), "page back + list", "none", "previous"},
-            {"PageUp", key(K::PageUp), "list", "move -10", "none"},
-            {"PageDown", key(K::PageDown), "list", "move 10", "none"},
-            {"Home", key(K::Home), "list", "none", "none"},
-            {"End", key(K::End), "list", "none", "none"},
+            {"Up", key(K::Up), "row up", "move -1", "previous"},
+            {"Down", key(K::Down), "row down", "move 1", "next"},
+            {"Shift+Right", key(K::Right, {}, true), "page forward + row down", "none", "next"},
+            {"Ctrl+Left", key(K::Left, {}, false, true), "page back", "none", "previous"},
+            {"PageUp", key(K::PageUp), "list page up", "move -10", "none"},
+            {"PageDown", key(K::PageDown), "list page down", "move 10", "none"},
+            {"Home", key(K::Home), "first row", "none", "none"},
+            {"End", key(K::End), "last row", "none", "none"},
+            {"Ctrl+Up", key(K::Up, {}, false, true), "scroll up", "move -1", "previous"},
+            {"Ctrl+Down", key(K::Down, {}, false, true), "scroll down", "move 1", "next"},
+            {"Ctrl+PageUp", key(K::PageUp, {}, false, true), "first shown row", "move -10", "none"},
+            {"Ctrl+PageDown", key(K::PageDown, {}, false, true), "last shown row", "move 10", "none"},
+            {"Ctrl+End", key(K::End, {}, false, true), "last row", "none", "none"},
             {"Insert, the remote's #", key(K::Insert), "first/last", "none", "none"},
             {"Delete", key(K::Delete, u'\x7f'), "delete", "none", "none"},
             {"media next", key(K::MediaNext), "next slot", "none", "none"},

@@ -5,7 +5,6 @@
 
 #include "RealWindow.h"
 #include "VirtualPad.h"
-#include "gui/mainwindow/PadDelivery.h"
 #include "platform/devices/SdlGameControllers.h"
 
 #include <QApplication>
@@ -59,12 +58,11 @@ int main(int argc, char** argv) {
     const std::unique_ptr<RealWindow> real = startRealWindow(home, "[Setting]\n");
     if (!real) return 1;
     real->window.show();
-    PadDelivery delivery(real->window);
     // Only the virtual pad counts, whatever devices the machine has.
     VirtualPad::useVirtualPadsOnly();
     SdlGameControllers controllers(real->browser.log());
-    QObject::connect(&controllers, &SdlGameControllers::buttonChanged, &delivery,
-                     &PadDelivery::buttonChanged);
+    QObject::connect(&controllers, &SdlGameControllers::buttonChanged, &real->browser.input(),
+                     &InputRouter::padButtonChanged);
 
     measureIdle("idle, no controller", seconds);
     {

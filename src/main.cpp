@@ -1,8 +1,8 @@
 // The one place that puts Selvora together: the Linux answers to what the browser asks of the system, the
 // browser itself, and the window and desktop connections that drive it.
 #include "core/input/DesktopMediaKeys.h"
+#include "gui/mainwindow/ActiveWindowWatch.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/PadDelivery.h"
 #include "platform/devices/SdlGameControllers.h"
 #include "platform/files/LinuxSystem.h"
 #include "platform/files/SettingsLocation.h"
@@ -70,11 +70,15 @@ int main(int argc, char* argv[]) {
     DesktopMediaKeys mediaKeys(browser);
     QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
     const SessionBusMediaKeys sessionBus(mediaKeys);
-    PadDelivery padDelivery(window);
+    InputRouter& input = browser.input();
+    ActiveWindowWatch activeWindow(window);
+    input.setSelvoraWindowActive(activeWindow.isSelvoraWindowActive());
+    QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &input,
+                     &InputRouter::setSelvoraWindowActive);
     SdlGameControllers gameControllers(browser.log());
-    QObject::connect(&gameControllers, &SdlGameControllers::buttonChanged, &padDelivery,
-                     &PadDelivery::buttonChanged);
-    QObject::connect(&padDelivery, &PadDelivery::selvoraWindowActiveChanged, &gameControllers,
+    QObject::connect(&gameControllers, &SdlGameControllers::buttonChanged, &input,
+                     &InputRouter::padButtonChanged);
+    QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &gameControllers,
                      &SdlGameControllers::setListening);
     window.show();
     return finish(browser, application.exec());

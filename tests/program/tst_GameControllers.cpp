@@ -4,8 +4,8 @@
 #include "VirtualPad.h"
 #include "gui/dialogs/DeleteConfirmationDialog.h"
 #include "gui/dialogs/FolderEditDialog.h"
+#include "gui/mainwindow/ActiveWindowWatch.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/PadDelivery.h"
 #include "platform/devices/SdlGameControllers.h"
 
 #include <QElapsedTimer>
@@ -34,11 +34,16 @@ class PadFixture : public CoreFixture {
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
         controllers = std::make_unique<SdlGameControllers>(browser.log());
-        delivery = std::make_unique<PadDelivery>(*window);
-        QObject::connect(controllers.get(), &SdlGameControllers::buttonChanged, delivery.get(),
-                         &PadDelivery::buttonChanged);
-        QObject::connect(delivery.get(), &PadDelivery::selvoraWindowActiveChanged, controllers.get(),
-                         &SdlGameControllers::setListening);
+        // Wired as the program wires them.
+        InputRouter& input = browser.input();
+        activeWindow = std::make_unique<ActiveWindowWatch>(*window);
+        input.setSelvoraWindowActive(activeWindow->isSelvoraWindowActive());
+        QObject::connect(activeWindow.get(), &ActiveWindowWatch::selvoraWindowActiveChanged, &input,
+                         &InputRouter::setSelvoraWindowActive);
+        QObject::connect(controllers.get(), &SdlGameControllers::buttonChanged, &input,
+                         &InputRouter::padButtonChanged);
+        QObject::connect(activeWindow.get(), &ActiveWindowWatch::selvoraWindowActiveChanged,
+                         controllers.get(), &SdlGameControllers::setListening);
         changes = std::make_unique<QSignalSpy>(controllers.get(), &SdlGameControllers::buttonChanged);
         if (plugged) plug();
     }
@@ -82,7 +87,7 @@ class PadFixture : public CoreFixture {
 
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<SdlGameControllers> controllers;
-    std::unique_ptr<PadDelivery> delivery;
+    std::unique_ptr<ActiveWindowWatch> activeWindow;
     std::unique_ptr<QSignalSpy> changes;
     std::unique_ptr<VirtualPad> pad;
 
@@ -193,11 +198,11 @@ class TestGameControllers : public QObject {
         ModalScript goBack([&](QWidget* modal) {
             auto& dialog = *qobject_cast<DeleteConfirmationDialog*>(modal);
             QCOMPARE(dialog.filePanel->text(), "e001.mp4");
-            QCOMPARE(dialog.state().focus(), DeleteConfirmation::Button::OK);
+            QCOMPARE(dialog.question()->focus(), DeleteConfirmation::Button::OK);
             f.press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-            QTRY_COMPARE(dialog.state().focus(), DeleteConfirmation::Button::Cancel);
+            QTRY_COMPARE(dialog.question()->focus(), DeleteConfirmation::Button::Cancel);
             f.press(SDL_CONTROLLER_BUTTON_DPAD_UP);
-            QTRY_COMPARE(dialog.state().focus(), DeleteConfirmation::Button::OK);
+            QTRY_COMPARE(dialog.question()->focus(), DeleteConfirmation::Button::OK);
             // Buttons without a command in the dialog are named, and do nothing else.
             f.press(SDL_CONTROLLER_BUTTON_START);
             QTRY_COMPARE(f.lastLogLine(), "Pad button without command : Start");

@@ -3,8 +3,11 @@
 #include "core/browser/BackgroundCalls.h"
 #include "core/browser/MainState.h"
 #include "core/browser/OpenedMarks.h"
+#include "core/input/InputReceiver.h"
+#include "core/input/InputRouter.h"
 #include "core/input/KeyEcho.h"
-#include "core/input/KeyMap.h"
+#include "core/input/MainWindowKeys.h"
+#include "core/screens/DeleteConfirmation.h"
 #include "core/screens/EntryGrid.h"
 #include "core/screens/FolderEditState.h"
 #include "core/screens/LogView.h"
@@ -28,7 +31,7 @@
 
 // The main window's behaviour without the window: the state, what the grid, the captions and the log view
 // show, and the operations that keys, buttons and start-up call. The Qt window draws this and forwards input.
-class Browser : public QObject {
+class Browser : public QObject, public InputReceiver {
     Q_OBJECT
   public:
     // The enumerator, the opener and the remover are shared with the calls into file systems that use them:
@@ -63,6 +66,9 @@ class Browser : public QObject {
     LogView& log() { return m_log; }
     const LogView& log() const { return m_log; }
     KeyEcho& keyEcho() { return m_keyEcho; }
+    // Where a game controller's buttons and the desktop's media keys go: to the dialog the browser has open,
+    // else to the main window.
+    InputRouter& input() { return m_input; }
     const EntryGrid& grid() const { return m_grid; }
 
     // Captions of the folder-number button, the folder label and the entry number.
@@ -92,12 +98,10 @@ class Browser : public QObject {
     void switchSlot(int n);
     void stepSlot(int delta);
 
-    // Input on the list: a key code runs its command and then the list's own navigation; a typed character
-    // runs its command only. Each says whether the input has a command here at all, whether or not its guard
-    // let it act.
-    bool keyPressed(VirtualKey key, bool ctrl);
-    bool characterTyped(QChar character);
-    void run(KeyMap::Binding binding);
+    // Input in the main window: runs what the window's key table says. Says whether the input has a command
+    // here at all, whether or not its guard let it act.
+    bool take(const Input& input) override;
+    void run(MainWindowKeys::Binding binding);
 
     void pageForward();
     void pageBack();
@@ -188,6 +192,8 @@ class Browser : public QObject {
     EntryGrid m_grid;
     LogView m_log;
     KeyEcho m_keyEcho{m_log};
+    DeleteConfirmation m_deleteQuestion;
+    InputRouter m_input{*this, m_keyEcho};
     QString m_folderButtonCaption;
     QString m_folderLabelCaption = QStringLiteral("1");
     QString m_curNumCaption = QStringLiteral("1");

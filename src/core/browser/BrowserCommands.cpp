@@ -1,25 +1,20 @@
 // The commands behind keys and buttons: page steps, the first/last toggle and the key tables' dispatch.
 #include "core/browser/Browser.h"
 
-bool Browser::keyPressed(VirtualKey key, bool ctrl) {
-    const KeyMap::Binding binding = KeyMap::forKey(key);
-    run(binding);
-    const bool navigated = m_grid.navigate(key, ctrl);
-    return binding.command != KeyMap::Command::None || navigated;
-}
-
-bool Browser::characterTyped(QChar character) {
-    const KeyMap::Binding binding = KeyMap::forCharacter(character);
-    run(binding);
-    return binding.command != KeyMap::Command::None;
+bool Browser::take(const Input& input) {
+    const MainWindowKeys::Meaning meaning = MainWindowKeys::meaningOf(input);
+    run(meaning.key);
+    if (meaning.listMove) m_grid.move(*meaning.listMove);
+    run(meaning.character);
+    return meaning.hasCommand();
 }
 
 bool Browser::selectedRowHoldsAnEntry() const {
     return m_state.entryNames.size() >= m_state.currentEntryNo;
 }
 
-void Browser::run(KeyMap::Binding binding) {
-    using KeyMap::Command;
+void Browser::run(MainWindowKeys::Binding binding) {
+    using MainWindowKeys::Command;
     switch (binding.command) {
     case Command::SwitchSlot:
         switchSlot(binding.argument);

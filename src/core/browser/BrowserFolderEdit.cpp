@@ -6,7 +6,9 @@
 
 void Browser::editFolders() {
     fillFolderEdit();
-    if (!m_dialogs || !m_dialogs->runFolderEdit(m_folderEdit)) return;
+    if (!m_dialogs ||
+        !m_input.whileOpen(m_folderEdit, [this] { return m_dialogs->runFolderEdit(m_folderEdit); }))
+        return;
     takeFolderEdit();
     switchSlot(m_folderEdit.selectedSlot());
     saveSettings();

@@ -126,7 +126,10 @@ void Browser::deleteSelected() {
 
 void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
                             const QString& shownPath) {
-    if (!m_dialogs || !m_dialogs->confirmDelete(m_state.currentFolder, name)) return;
+    if (!m_dialogs) return;
+    m_deleteQuestion.prepare(m_state.currentFolder, name);
+    if (!m_input.whileOpen(m_deleteQuestion, [this] { return m_dialogs->confirmDelete(m_deleteQuestion); }))
+        return;
     auto removed = std::make_shared<bool>(false);
     const quint64 serial = m_listingSerial;
     const bool toTrash = m_state.deleteMode == DeleteMode::Trash;

@@ -1,6 +1,7 @@
 #include "core/input/DesktopMediaKeys.h"
 
 #include "core/browser/Browser.h"
+#include "core/input/Input.h"
 
 const QString DesktopMediaKeys::kNoSessionBusLine =
     QStringLiteral("No session bus : media keys from the keyboard only");
@@ -25,7 +26,9 @@ void DesktopMediaKeys::previous() {
 // we held the keys, or a client called us directly.
 void DesktopMediaKeys::step(bool forward) {
     if (!m_windowActive) return;
-    m_browser.run(KeyMap::forKey(forward ? VirtualKey::MediaNext : VirtualKey::MediaPrevious));
+    Input input = Input::ofKey(forward ? VirtualKey::MediaNext : VirtualKey::MediaPrevious);
+    input.name = forward ? QStringLiteral("Media Next") : QStringLiteral("Media Previous");
+    m_browser.input().deliver(input);
 }
 
 void DesktopMediaKeys::reportNoSessionBus() {

@@ -1,13 +1,13 @@
 #include "core/input/KeyEcho.h"
 
+#include "core/input/Input.h"
 #include "core/screens/LogView.h"
 
-void KeyEcho::keyWithoutCommand(const QString& name, bool repeat) {
-    echo(QStringLiteral("Key without command : ") + name, repeat);
-}
-
-void KeyEcho::padButtonWithoutCommand(const QString& name, bool repeat) {
-    echo(QStringLiteral("Pad button without command : ") + name, repeat);
+void KeyEcho::withoutCommand(const Input& input) {
+    const QString what = input.source == Input::Source::PadButton
+                             ? QStringLiteral("Pad button without command : ")
+                             : QStringLiteral("Key without command : ");
+    echo(what + input.name, input.repeat);
 }
 
 void KeyEcho::echo(const QString& line, bool repeat) {

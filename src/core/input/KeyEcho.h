@@ -4,6 +4,7 @@
 #include <QString>
 
 class LogView;
+struct Input;
 
 // Names in the log a key, remote button or pad button that reached the active window and has no command
 // there, so that a person setting up a remote can tell a button that never arrives from one that does
@@ -16,8 +17,7 @@ class KeyEcho {
 
     explicit KeyEcho(LogView& log) : m_log(log) {}
 
-    void keyWithoutCommand(const QString& name, bool repeat);
-    void padButtonWithoutCommand(const QString& name, bool repeat);
+    void withoutCommand(const Input& input);
 
   private:
     void echo(const QString& line, bool repeat);

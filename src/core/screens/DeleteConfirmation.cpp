@@ -1,24 +1,10 @@
 #include "core/screens/DeleteConfirmation.h"
 
+#include "core/input/DeleteConfirmationKeys.h"
+
 #include <array>
 
 namespace {
-
-enum class Action { Next, Previous, ActivateFocused, GoBack };
-
-struct KeyRule {
-    VirtualKey key;
-    Action action;
-};
-
-// A remote has arrows, OK and back: the arrows walk round the buttons, so either can be reached from the
-// other in one press whichever way the person tries.
-constexpr std::array kKeyRules{
-    KeyRule{VirtualKey::Right, Action::Next},    KeyRule{VirtualKey::Down, Action::Next},
-    KeyRule{VirtualKey::Left, Action::Previous}, KeyRule{VirtualKey::Up, Action::Previous},
-    KeyRule{VirtualKey::Tab, Action::Next},      KeyRule{VirtualKey::Return, Action::ActivateFocused},
-    KeyRule{VirtualKey::Escape, Action::GoBack},
-};
 
 constexpr std::array kTabOrder{DeleteConfirmation::Button::OK, DeleteConfirmation::Button::Cancel};
 
@@ -44,24 +30,23 @@ void DeleteConfirmation::focusReceived(Button button) {
     setFocus(button);
 }
 
-bool DeleteConfirmation::keyPressed(VirtualKey key, bool shift) {
-    for (const KeyRule& rule : kKeyRules) {
-        if (rule.key != key) continue;
-        switch (rule.action) {
-        case Action::Next:
-            moveFocus(key == VirtualKey::Tab && shift ? -1 : 1);
-            break;
-        case Action::Previous:
-            moveFocus(-1);
-            break;
-        case Action::ActivateFocused:
-            press(m_focus);
-            break;
-        case Action::GoBack:
-            finish(Result::Cancel);
-            break;
-        }
+bool DeleteConfirmation::take(const Input& input) {
+    using DeleteConfirmationKeys::Command;
+    switch (DeleteConfirmationKeys::commandOf(input)) {
+    case Command::FocusNext:
+        moveFocus(1);
         return true;
+    case Command::FocusPrevious:
+        moveFocus(-1);
+        return true;
+    case Command::PressFocused:
+        press(m_focus);
+        return true;
+    case Command::GoBack:
+        finish(Result::Cancel);
+        return true;
+    case Command::None:
+        break;
     }
     return false;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/input/VirtualKeys.h"
+#include "core/input/InputReceiver.h"
 
 #include <QObject>
 #include <QString>
 
 // The delete confirmation without its window: the two captions, which button holds the focus and so which
-// marker picture shows, the keys a person on the sofa presses, and how the question ends. The dialog window
-// draws this and passes keys, clicks and its close box on.
-class DeleteConfirmation : public QObject {
+// marker picture shows, what the keys and buttons a person on the sofa presses do, and how the question
+// ends. The dialog window draws this and passes keys, clicks and its close box on.
+class DeleteConfirmation : public QObject, public InputReceiver {
     Q_OBJECT
   public:
     // The buttons, in their tab order.
@@ -36,8 +36,8 @@ class DeleteConfirmation : public QObject {
     // A button received the focus, whatever moved it there.
     void focusReceived(Button button);
 
-    // A key reached the dialog; false when the dialog has no use for it. Shift only turns Tab around.
-    bool keyPressed(VirtualKey key, bool shift = false);
+    // Runs what the dialog's key table says; false when the dialog has no use for the input.
+    bool take(const Input& input) override;
     // A button was clicked or pressed with the space bar.
     void press(Button button);
     // The window's close box: the same as going back.

@@ -45,50 +45,39 @@ void EntryGrid::setTopRow(int topRow) {
     emit topRowChanged(topRow);
 }
 
-bool EntryGrid::navigate(VirtualKey key, bool ctrl) {
-    switch (key) {
-    case VirtualKey::Up:
-        if (ctrl)
-            setTopRow(m_topRow - 1);
-        else
-            selectRow(m_row - 1);
+void EntryGrid::move(Move move) {
+    switch (move) {
+    case Move::RowUp:
+        selectRow(m_row - 1);
         break;
-    case VirtualKey::Down:
-        if (ctrl)
-            setTopRow(m_topRow + 1);
-        else
-            selectRow(m_row + 1);
+    case Move::RowDown:
+        selectRow(m_row + 1);
         break;
-    case VirtualKey::Left:
-        if (!ctrl) selectRow(m_row - 1);
+    case Move::ScrollUp:
+        setTopRow(m_topRow - 1);
         break;
-    case VirtualKey::Right:
-        if (!ctrl) selectRow(m_row + 1);
+    case Move::ScrollDown:
+        setTopRow(m_topRow + 1);
         break;
-    case VirtualKey::PageUp:
-        if (ctrl) {
-            selectRow(m_topRow);
-        } else {
-            setTopRow(m_topRow - kPage);
-            selectRow(m_row - kPage);
-        }
+    case Move::PageUp:
+        setTopRow(m_topRow - kPage);
+        selectRow(m_row - kPage);
         break;
-    case VirtualKey::PageDown:
-        if (ctrl) {
-            selectRow(lastVisibleRow());
-        } else {
-            setTopRow(m_topRow + kPage);
-            selectRow(m_row + kPage);
-        }
+    case Move::PageDown:
+        setTopRow(m_topRow + kPage);
+        selectRow(m_row + kPage);
         break;
-    case VirtualKey::Home:
+    case Move::FirstShownRow:
+        selectRow(m_topRow);
+        break;
+    case Move::LastShownRow:
+        selectRow(lastVisibleRow());
+        break;
+    case Move::FirstRow:
         selectRow(0);
         break;
-    case VirtualKey::End:
+    case Move::LastRow:
         selectRow(kRows - 1);
         break;
-    default:
-        return false;
     }
-    return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/browser/MainState.h"
-#include "core/input/VirtualKeys.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +17,20 @@ class EntryGrid : public QObject {
     static constexpr int kRows = Limits::kGridRows;
     static constexpr int kPage = Limits::kFullyVisibleRows;
     static constexpr int kMaxTopRow = Limits::kMaxTopRow;
+
+    // The list's own steps, as any list takes them from its keys.
+    enum class Move {
+        RowUp,
+        RowDown,
+        ScrollUp,   // the view alone, one row
+        ScrollDown, // the view alone, one row
+        PageUp,
+        PageDown,
+        FirstShownRow,
+        LastShownRow, // the last row shown whole
+        FirstRow,
+        LastRow,
+    };
 
     explicit EntryGrid(QObject* parent = nullptr);
 
@@ -39,8 +52,8 @@ class EntryGrid : public QObject {
     // Scrolls so that the row is shown first, clamped so that the view is always full.
     void setTopRow(int topRow);
 
-    // The list's own navigation for a key that no command consumed; false for a key it does not know.
-    bool navigate(VirtualKey key, bool ctrl);
+    // One of the list's own steps; rows are clamped to the grid and the view to a full page.
+    void move(Move move);
 
   signals:
     void rowsChanged(int first, int last);

@@ -1,28 +1,11 @@
 #include "core/screens/FolderEditState.h"
 
+#include "core/input/FolderEditKeys.h"
 #include "core/rules/PathRules.h"
 #include "core/rules/TextRules.h"
 
 #include <algorithm>
 #include <array>
-
-namespace {
-
-struct KeyRule {
-    VirtualKey key;
-    int step; // rows to move the selection by; 0 accepts the dialog
-};
-
-// Every row is on screen, so a page is the whole list.
-constexpr std::array kKeyRules{
-    KeyRule{VirtualKey::Up, -1},
-    KeyRule{VirtualKey::Down, +1},
-    KeyRule{VirtualKey::PageUp, -Limits::kSlotCount},
-    KeyRule{VirtualKey::PageDown, +Limits::kSlotCount},
-    KeyRule{VirtualKey::Return, 0},
-};
-
-} // namespace
 
 FolderEditState::FolderEditState(QObject* parent) : QObject(parent) {
     m_values.resize(Limits::kSlotCount);
@@ -57,10 +40,19 @@ QString FolderEditState::value(int slot) const {
 void FolderEditState::setValue(int slot, const QString& value) {
     if (!isSlot(slot) || m_values.at(slot - 1) == value) return;
     m_values[slot - 1] = value;
+    // The cell now shows a value that nobody typed; only typing from here on is held to the limit.
+    if (slot == m_selected) m_cellEdited = false;
     emit valuesChanged(slot);
 }
 
+void FolderEditState::type(const QString& value) {
+    setValue(m_selected, value);
+    m_cellEdited = isSlot(m_selected);
+}
+
 void FolderEditState::selectSlot(int slot) {
+    // The cell is entered afresh, also when it is the same row again.
+    m_cellEdited = false;
     const int selected = isSlot(slot) ? slot : 0;
     if (selected == m_selected) return;
     m_selected = selected;
@@ -78,22 +70,39 @@ void FolderEditState::validate() {
     if (current.size() > kEditLimit) setValue(m_selected, TextRules::leftCut(current, kEditLimit));
 }
 
+void FolderEditState::leaveCell() {
+    if (!m_cellEdited) return;
+    m_cellEdited = false;
+    validate();
+}
+
 void FolderEditState::revert() {
     if (m_values == m_revertCopy) return;
     m_values = m_revertCopy;
+    m_cellEdited = false;
     emit valuesChanged(0);
 }
 
-bool FolderEditState::keyPressed(VirtualKey key, bool cellEdited) {
-    for (const KeyRule& rule : kKeyRules) {
-        if (rule.key != key) continue;
-        if (rule.step == 0) {
-            emit acceptRequested();
-            return true;
-        }
-        if (cellEdited) validate();
-        selectSlot(std::clamp(m_selected + rule.step, 1, Limits::kSlotCount));
+// Accepting or cancelling leaves the cell as the dialog closes, so the typing is dealt with there; what is
+// left to do afterwards is to forget it.
+bool FolderEditState::take(const Input& input) {
+    using FolderEditKeys::Command;
+    const FolderEditKeys::Binding binding = FolderEditKeys::bindingOf(input);
+    switch (binding.command) {
+    case Command::MoveSelection:
+        leaveCell();
+        selectSlot(std::clamp(m_selected + binding.argument, 1, Limits::kSlotCount));
         return true;
+    case Command::Accept:
+        emit acceptRequested();
+        m_cellEdited = false;
+        return true;
+    case Command::Cancel:
+        emit cancelRequested();
+        m_cellEdited = false;
+        return true;
+    case Command::None:
+        break;
     }
     return false;
 }

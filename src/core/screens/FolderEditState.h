@@ -1,14 +1,15 @@
 #pragma once
 
-#include "core/input/VirtualKeys.h"
+#include "core/input/InputReceiver.h"
 #include "core/rules/Limits.h"
 
 #include <QObject>
 #include <QStringList>
 
 // The Folder Edit dialog without its window: the ten slot paths being edited, the copy they return to on
-// revert, the selected slot and the marker beside it. The dialog widget draws this and reports edits.
-class FolderEditState : public QObject {
+// revert, the selected slot and the marker beside it, whether the selected row was typed in since its cell
+// was entered, and what keys and buttons do. The dialog widget draws this and reports edits.
+class FolderEditState : public QObject, public InputReceiver {
     Q_OBJECT
   public:
     static constexpr int kEditLimit = 250; // a typed value is cut to this when its cell is left
@@ -25,24 +26,29 @@ class FolderEditState : public QObject {
 
     // The path in a slot's row, 1..10; empty outside.
     QString value(int slot) const;
-    // A typed change of a row, as it stands while the cell is being edited.
+    // A row's new value from anywhere but typing: a drop, the cut at the limit. When it is the selected
+    // row, what was typed there no longer counts as typed.
     void setValue(int slot, const QString& value);
+    // The person typed in the selected row's cell; the value stands as typed while the cell is being edited.
+    void type(const QString& value);
 
     // The slot selected in the list, 1..10, or 0 when none is.
     int selectedSlot() const { return m_selected; }
-    // A slot outside 1..10 leaves no row selected.
+    // A slot outside 1..10 leaves no row selected. The selected row's cell is entered afresh.
     void selectSlot(int slot);
     // The slot whose drop marker shows: the selected one, or 0 when none is.
     int markerSlot() const;
 
-    // The edited cell of the selected row is left: a value over the limit is cut to it.
+    // The selected row's value is held to the edit limit: a value over it is cut to it.
     void validate();
+    // The selected row's cell is left, whichever way: typing in it is held to the limit.
+    void leaveCell();
     // Every row back to its value at the fill; the selection stays.
     void revert();
-    // A key reached the list; false when the list has no use for it. The arrows and page keys move the
-    // selection, leaving the edited cell first (cellEdited: the person typed in it since entering it);
-    // Return asks for the dialog to be accepted.
-    bool keyPressed(VirtualKey key, bool cellEdited);
+    // Runs what the dialog's key table says; false when the input means nothing here. The arrows and page
+    // keys move the selection, leaving the edited cell first; Return asks for the dialog to be accepted, Esc
+    // and the pad's "back" for it to be cancelled.
+    bool take(const Input& input) override;
     // A folder or file dropped on the dialog fills the selected row with the folder it stands for; a long
     // path is cut first, as every slot path is.
     void drop(const QString& droppedPath);
@@ -52,6 +58,7 @@ class FolderEditState : public QObject {
     void valuesChanged(int slot);
     void selectionChanged(int slot);
     void acceptRequested();
+    void cancelRequested();
 
   private:
     static bool isSlot(int slot) { return slot >= 1 && slot <= Limits::kSlotCount; }
@@ -59,4 +66,5 @@ class FolderEditState : public QObject {
     QStringList m_values;
     QStringList m_revertCopy;
     int m_selected = 1;
+    bool m_cellEdited = false;
 };

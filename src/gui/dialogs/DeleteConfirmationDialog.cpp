@@ -53,9 +53,7 @@ DeleteConfirmationDialog::DeleteConfirmationDialog(QWidget* parent)
     setFont(Fonts::sans(12));
     keepFixedSize();
     createControls();
-    connectState();
-    showCaptions();
-    showFocus();
+    connectButtons();
 }
 
 void DeleteConfirmationDialog::createControls() {
@@ -94,62 +92,96 @@ void DeleteConfirmationDialog::createControls() {
     exitMarker = new PictureButton({632, 8, 89, 81}, {}, questionPanel);
     exitMarker->setObjectName(QStringLiteral("exitMarker"));
     exitMarker->setPicture(Pictures::exitBox());
+    // Each question starts on OK, with the bin beside it.
+    exitMarker->hide();
     // The exit marker reaches under the left edge of its button; the buttons lie on top, so that all of a
     // button takes the click.
     okButton->raise();
     cancelButton->raise();
 }
 
-void DeleteConfirmationDialog::connectState() {
-    connect(&m_state, &DeleteConfirmation::captionsChanged, this, &DeleteConfirmationDialog::showCaptions);
-    connect(&m_state, &DeleteConfirmation::focusChanged, this, &DeleteConfirmationDialog::showFocus);
-    connect(&m_state, &DeleteConfirmation::finished, this,
-            [this](DeleteConfirmation::Result result) { done(int(result)); });
-    connect(okButton, &QPushButton::clicked, this, [this] { m_state.press(DeleteConfirmation::Button::OK); });
-    connect(cancelButton, &QPushButton::clicked, this,
-            [this] { m_state.press(DeleteConfirmation::Button::Cancel); });
+void DeleteConfirmationDialog::connectButtons() {
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        if (m_question) m_question->press(DeleteConfirmation::Button::OK);
+    });
+    connect(cancelButton, &QPushButton::clicked, this, [this] {
+        if (m_question) m_question->press(DeleteConfirmation::Button::Cancel);
+    });
 }
 
-bool DeleteConfirmationDialog::confirm(const QString& folder, const QString& name) {
-    m_state.prepare(folder, name);
-    // The state may already have stood on OK while Qt's focus did not; bring both together before showing.
+bool DeleteConfirmationDialog::confirm(DeleteConfirmation& question) {
+    attach(question);
+    const int result = exec();
+    detach();
+    return result == int(DeleteConfirmation::Result::OK);
+}
+
+void DeleteConfirmationDialog::attach(DeleteConfirmation& question) {
+    detach();
+    m_question = &question;
+    m_questionConnections << connect(m_question, &DeleteConfirmation::captionsChanged, this,
+                                     &DeleteConfirmationDialog::showCaptions)
+                          << connect(m_question, &DeleteConfirmation::focusChanged, this,
+                                     &DeleteConfirmationDialog::showFocus)
+                          << connect(m_question, &DeleteConfirmation::finished, this,
+                                     [this](DeleteConfirmation::Result result) { done(int(result)); });
+    showCaptions();
+    // The question may already have stood on OK while Qt's focus did not; bring both together before showing.
     showFocus();
-    return exec() == int(DeleteConfirmation::Result::OK);
+}
+
+void DeleteConfirmationDialog::detach() {
+    for (const QMetaObject::Connection& connection : std::as_const(m_questionConnections))
+        disconnect(connection);
+    m_questionConnections.clear();
+    m_question = nullptr;
 }
 
 void DeleteConfirmationDialog::showCaptions() {
-    folderPanel->setText(m_state.folderCaption());
-    filePanel->setText(m_state.fileCaption());
+    folderPanel->setText(m_question->folderCaption());
+    filePanel->setText(m_question->fileCaption());
 }
 
 void DeleteConfirmationDialog::showFocus() {
-    QPushButton* focused = m_state.focus() == DeleteConfirmation::Button::OK ? okButton : cancelButton;
+    QPushButton* focused = m_question->focus() == DeleteConfirmation::Button::OK ? okButton : cancelButton;
     if (focusWidget() != focused) focused->setFocus(Qt::TabFocusReason);
-    binMarker->setVisible(m_state.binMarkerVisible());
-    exitMarker->setVisible(m_state.exitMarkerVisible());
+    binMarker->setVisible(m_question->binMarkerVisible());
+    exitMarker->setVisible(m_question->exitMarkerVisible());
 }
 
 void DeleteConfirmationDialog::reject() {
-    m_state.closeRequested();
+    if (m_question)
+        m_question->closeRequested();
+    else
+        QDialog::reject();
 }
 
-// Reached by the keys the focused button had no use for.
-void DeleteConfirmationDialog::keyPressEvent(QKeyEvent* event) {
-    if (m_state.keyPressed(dialogKeyOf(event->key()), event->modifiers() & Qt::ShiftModifier)) return;
+// Every key goes to the question's table, the buttons' own keys (Enter, the space bar, the arrows) included:
+// what the focused button answers is the question's business.
+void DeleteConfirmationDialog::takeKey(QKeyEvent* event) {
+    if (m_question && m_question->take(inputOf(*event))) return;
     if (m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
-    event->ignore();
+}
+
+void DeleteConfirmationDialog::keyPressEvent(QKeyEvent* event) {
+    takeKey(event);
 }
 
 bool DeleteConfirmationDialog::focusNextPrevChild(bool next) {
-    m_state.keyPressed(VirtualKey::Tab, !next);
+    if (m_question) m_question->take(Input::ofKey(VirtualKey::Tab, false, !next));
     return true;
 }
 
-// A click can move the focus too; the state hears of every move, as the buttons' enter handlers would.
+// A click can move the focus too; the question hears of every move, as the buttons' enter handlers would.
 bool DeleteConfirmationDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == okButton) m_state.focusReceived(DeleteConfirmation::Button::OK);
-        if (watched == cancelButton) m_state.focusReceived(DeleteConfirmation::Button::Cancel);
+    const bool button = watched == okButton || watched == cancelButton;
+    if (button && event->type() == QEvent::KeyPress) {
+        takeKey(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn && m_question) {
+        if (watched == okButton) m_question->focusReceived(DeleteConfirmation::Button::OK);
+        if (watched == cancelButton) m_question->focusReceived(DeleteConfirmation::Button::Cancel);
     }
     return QDialog::eventFilter(watched, event);
 }

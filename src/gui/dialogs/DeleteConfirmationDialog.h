@@ -3,6 +3,8 @@
 #include "core/screens/DeleteConfirmation.h"
 
 #include <QDialog>
+#include <QList>
+#include <QMetaObject>
 
 class KeyEcho;
 class QLabel;
@@ -10,7 +12,8 @@ class QPushButton;
 class PictureButton;
 
 // The delete confirmation in large type: the folder and the file on two lines, the question, and two buttons
-// with a picture beside the one that has the focus. One instance serves the whole run.
+// with a picture beside the one that has the focus. It draws a DeleteConfirmation and passes keys, clicks and
+// its close box on to it. One instance serves the whole run.
 class DeleteConfirmationDialog : public QDialog {
     Q_OBJECT
   public:
@@ -18,10 +21,11 @@ class DeleteConfirmationDialog : public QDialog {
 
     explicit DeleteConfirmationDialog(QWidget* parent = nullptr);
 
-    // Asks about one file and waits for the answer; true only when the person chose to delete it.
-    bool confirm(const QString& folder, const QString& name);
+    // Shows the prepared question and waits for the answer; true only when the person chose to delete.
+    bool confirm(DeleteConfirmation& question);
 
-    DeleteConfirmation& state() { return m_state; }
+    // The question being asked, none between questions.
+    DeleteConfirmation* question() const { return m_question; }
     // Where a key without a command here is named; none by default.
     void setKeyEcho(KeyEcho* echo) { m_keyEcho = echo; }
 
@@ -48,11 +52,15 @@ class DeleteConfirmationDialog : public QDialog {
 
   private:
     void createControls();
-    void connectState();
+    void connectButtons();
+    void attach(DeleteConfirmation& question);
+    void detach();
     void showCaptions();
     void showFocus();
+    void takeKey(QKeyEvent* event);
     void keepFixedSize();
 
-    DeleteConfirmation m_state;
+    DeleteConfirmation* m_question = nullptr;
+    QList<QMetaObject::Connection> m_questionConnections;
     KeyEcho* m_keyEcho = nullptr;
 };

@@ -101,7 +101,7 @@ void FolderEditDialog::createList() {
     slotList->setFocusProxy(m_editor);
 
     connect(m_editor, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_state) m_state->setValue(m_state->selectedSlot(), text);
+        if (m_state) m_state->type(text);
     });
     connect(slotList, &QTableWidget::cellPressed, this, [this](int row, int) {
         leaveCell();
@@ -155,11 +155,11 @@ bool FolderEditDialog::run(FolderEditState& state) {
 void FolderEditDialog::attach(FolderEditState& state) {
     detach();
     m_state = &state;
-    m_stateConnections << connect(m_state, &FolderEditState::valuesChanged, this,
-                                  &FolderEditDialog::showValues)
-                       << connect(m_state, &FolderEditState::selectionChanged, this,
-                                  &FolderEditDialog::showSelection)
-                       << connect(m_state, &FolderEditState::acceptRequested, okButton, &QPushButton::click);
+    m_stateConnections
+        << connect(m_state, &FolderEditState::valuesChanged, this, &FolderEditDialog::showValues)
+        << connect(m_state, &FolderEditState::selectionChanged, this, &FolderEditDialog::showSelection)
+        << connect(m_state, &FolderEditState::acceptRequested, okButton, &QPushButton::click)
+        << connect(m_state, &FolderEditState::cancelRequested, this, &FolderEditDialog::reject);
     showValues(0);
     showSelection();
 }
@@ -204,26 +204,16 @@ void FolderEditDialog::showSelection() {
 }
 
 // The person leaves the value cell, whichever way: this is the moment a typed value is held to its limit.
-// Only typing marks the editor modified; a value put there by a drop or by revert is left as it is.
 void FolderEditDialog::leaveCell() {
-    if (!m_state || !m_editor->isModified()) return;
-    m_editor->setModified(false);
-    m_state->validate();
-}
-
-// The state leaves the cell itself when a key moves the selection, and an accepted dialog has left it on
-// closing; either way the typing is dealt with.
-bool FolderEditDialog::listKeyPressed(int key) {
-    if (!m_state || !m_state->keyPressed(dialogKeyOf(key), m_editor->isModified())) return false;
-    m_editor->setModified(false);
-    return true;
+    if (m_state) m_state->leaveCell();
 }
 
 bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor) {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (listKeyPressed(static_cast<QKeyEvent*>(event)->key())) return true;
+            // What the dialog's table has no command for is the editor's: typing, and moving in the path.
+            if (m_state && m_state->take(inputOf(*static_cast<QKeyEvent*>(event)))) return true;
             break;
         case QEvent::MouseButtonDblClick:
             // The editor lies on the selected row: a double-click there is a double-click on that row.
@@ -242,11 +232,11 @@ bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-// Reached by the keys that neither the path being typed nor the list had a use for: the dialog's own Enter
-// and Esc, and the keys without a command here.
+// Reached by the keys that neither the path being typed nor the focused button had a use for.
 void FolderEditDialog::keyPressEvent(QKeyEvent* event) {
-    QDialog::keyPressEvent(event);
-    if (!event->isAccepted() && m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
+    if (m_state && m_state->take(inputOf(*event))) return;
+    if (m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
+    event->ignore();
 }
 
 void FolderEditDialog::done(int result) {
@@ -255,7 +245,7 @@ void FolderEditDialog::done(int result) {
     QDialog::done(result);
 }
 
-// Esc and the close box.
+// Esc, the pad's "back" and the close box.
 void FolderEditDialog::reject() {
     done(Cancel);
 }

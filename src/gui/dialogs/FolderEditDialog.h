@@ -66,7 +66,6 @@ class FolderEditDialog : public QDialog {
     void showValues(int slot);
     void showSelection();
     void leaveCell();
-    bool listKeyPressed(int key);
     void focusSelectedRow();
     void keepFixedSize();
     void revertEdits();

@@ -98,14 +98,9 @@ void EntryGridView::paintEvent(QPaintEvent* event) {
     }
 }
 
-// One key stroke is a key code and, for most keys, a character as well; the character counts whatever
-// modifiers produced it, so "#" and "(" work with Shift on every layout. A key with neither command goes on
-// to the window, which names it in the log.
+// A key that has no command here goes on to the window, which names it in the log.
 void EntryGridView::keyPressEvent(QKeyEvent* event) {
-    const bool keyAnswered =
-        m_browser.keyPressed(virtualKeyOf(event->key()), event->modifiers() & Qt::ControlModifier);
-    const bool characterAnswered = !event->text().isEmpty() && m_browser.characterTyped(event->text().at(0));
-    event->setAccepted(keyAnswered || characterAnswered);
+    event->setAccepted(m_browser.take(inputOf(*event)));
 }
 
 void EntryGridView::mousePressEvent(QMouseEvent* event) {
@@ -119,7 +114,7 @@ void EntryGridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void EntryGridView::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y() / 120;
     for (int i = 0; i < std::abs(steps); ++i)
-        m_grid.navigate(steps > 0 ? VirtualKey::Up : VirtualKey::Down, false);
+        m_grid.move(steps > 0 ? EntryGrid::Move::RowUp : EntryGrid::Move::RowDown);
     event->accept();
 }
 

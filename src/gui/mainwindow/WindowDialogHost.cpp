@@ -22,8 +22,8 @@ FolderEditDialog& WindowDialogHost::folderEditDialog() {
     return *m_folderEditDialog;
 }
 
-bool WindowDialogHost::confirmDelete(const QString& folder, const QString& name) {
-    return deleteDialog().confirm(folder, name);
+bool WindowDialogHost::confirmDelete(DeleteConfirmation& question) {
+    return deleteDialog().confirm(question);
 }
 
 bool WindowDialogHost::runFolderEdit(FolderEditState& state) {

@@ -14,7 +14,7 @@ class WindowDialogHost : public DialogHost {
     // Keys without a command in a dialog are named through echo, when there is one.
     explicit WindowDialogHost(QWidget* window, KeyEcho* echo = nullptr);
 
-    bool confirmDelete(const QString& folder, const QString& name) override;
+    bool confirmDelete(DeleteConfirmation& question) override;
     bool runFolderEdit(FolderEditState& state) override;
 
     DeleteConfirmationDialog& deleteDialog();

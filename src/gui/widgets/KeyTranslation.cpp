@@ -1,7 +1,6 @@
 #include "gui/widgets/KeyTranslation.h"
 
 #include "core/input/KeyEcho.h"
-#include "gui/mainwindow/PadKeyEvent.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -13,32 +12,40 @@ namespace {
 struct KeyRow {
     int qtKey;
     VirtualKey key;
-    bool dialogsOnly;
 };
 
-// Where two Qt keys give one code, the first is the one that code stands for.
 constexpr std::array kKeys = {
-    KeyRow{Qt::Key_PageUp, VirtualKey::PageUp, false},
-    KeyRow{Qt::Key_PageDown, VirtualKey::PageDown, false},
-    KeyRow{Qt::Key_End, VirtualKey::End, false},
-    KeyRow{Qt::Key_Home, VirtualKey::Home, false},
-    KeyRow{Qt::Key_Left, VirtualKey::Left, false},
-    KeyRow{Qt::Key_Up, VirtualKey::Up, false},
-    KeyRow{Qt::Key_Right, VirtualKey::Right, false},
-    KeyRow{Qt::Key_Down, VirtualKey::Down, false},
-    KeyRow{Qt::Key_Insert, VirtualKey::Insert, false},
-    KeyRow{Qt::Key_Delete, VirtualKey::Delete, false},
-    KeyRow{Qt::Key_MediaNext, VirtualKey::MediaNext, false},
-    KeyRow{Qt::Key_MediaPrevious, VirtualKey::MediaPrevious, false},
-    KeyRow{Qt::Key_Return, VirtualKey::Return, true},
-    KeyRow{Qt::Key_Enter, VirtualKey::Return, true},
-    KeyRow{Qt::Key_Escape, VirtualKey::Escape, true},
+    KeyRow{Qt::Key_Tab, VirtualKey::Tab},
+    KeyRow{Qt::Key_Backtab, VirtualKey::Tab},
+    KeyRow{Qt::Key_Return, VirtualKey::Return},
+    KeyRow{Qt::Key_Enter, VirtualKey::Return},
+    KeyRow{Qt::Key_Escape, VirtualKey::Escape},
+    KeyRow{Qt::Key_Space, VirtualKey::Space},
+    KeyRow{Qt::Key_PageUp, VirtualKey::PageUp},
+    KeyRow{Qt::Key_PageDown, VirtualKey::PageDown},
+    KeyRow{Qt::Key_End, VirtualKey::End},
+    KeyRow{Qt::Key_Home, VirtualKey::Home},
+    KeyRow{Qt::Key_Left, VirtualKey::Left},
+    KeyRow{Qt::Key_Up, VirtualKey::Up},
+    KeyRow{Qt::Key_Right, VirtualKey::Right},
+    KeyRow{Qt::Key_Down, VirtualKey::Down},
+    KeyRow{Qt::Key_Insert, VirtualKey::Insert},
+    KeyRow{Qt::Key_Delete, VirtualKey::Delete},
+    KeyRow{Qt::Key_MediaNext, VirtualKey::MediaNext},
+    KeyRow{Qt::Key_MediaPrevious, VirtualKey::MediaPrevious},
 };
 
-VirtualKey keyOf(int qtKey, bool dialog) {
+VirtualKey keyOf(int qtKey) {
     for (const KeyRow& row : kKeys)
-        if (row.qtKey == qtKey && (dialog || !row.dialogsOnly)) return row.key;
+        if (row.qtKey == qtKey) return row.key;
     return VirtualKey::None;
+}
+
+QString nameOf(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key == 0 || key == Qt::Key_unknown)
+        return QStringLiteral("scan code ") + QString::number(event.nativeScanCode());
+    return QKeySequence(key).toString(QKeySequence::PortableText);
 }
 
 bool isModifier(int qtKey) {
@@ -64,31 +71,19 @@ bool isModifier(int qtKey) {
 
 } // namespace
 
-VirtualKey virtualKeyOf(int qtKey) {
-    return keyOf(qtKey, false);
-}
-
-VirtualKey dialogKeyOf(int qtKey) {
-    return keyOf(qtKey, true);
-}
-
-int qtKeyOf(VirtualKey key) {
-    for (const KeyRow& row : kKeys)
-        if (row.key == key) return row.qtKey;
-    return 0;
-}
-
-QString keyNameOf(const QKeyEvent& event) {
-    const int key = event.key();
-    if (key == 0 || key == Qt::Key_unknown)
-        return QStringLiteral("scan code ") + QString::number(event.nativeScanCode());
-    return QKeySequence(key).toString(QKeySequence::PortableText);
+Input inputOf(const QKeyEvent& event) {
+    Input input;
+    input.key = keyOf(event.key());
+    if (!event.text().isEmpty()) input.character = event.text().at(0);
+    // Shift+Tab arrives as a key of its own.
+    input.shift = (event.modifiers() & Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
+    input.ctrl = event.modifiers() & Qt::ControlModifier;
+    input.repeat = event.isAutoRepeat();
+    input.name = nameOf(event);
+    return input;
 }
 
 void echoKeyWithoutCommand(KeyEcho& echo, const QKeyEvent& event) {
     if (isModifier(event.key())) return;
-    if (const auto* pad = dynamic_cast<const PadKeyEvent*>(&event))
-        echo.padButtonWithoutCommand(pad->buttonName(), event.isAutoRepeat());
-    else
-        echo.keyWithoutCommand(keyNameOf(event), event.isAutoRepeat());
+    echo.withoutCommand(inputOf(event));
 }

@@ -31,7 +31,7 @@ class TestFolderEditExchange : public QObject {
                 shown << state.value(slot);
             selected = state.selectedSlot();
         };
-        f.browser.characterTyped(u'0');
+        f.browser.take(Input::ofCharacter(u'0'));
         QCOMPARE(f.dialogs.folderEditShowings, 1);
         QCOMPARE(shown, f.browser.state().slotFolders.mid(1));
         QCOMPARE(selected, 2);

@@ -64,7 +64,7 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(f.logLines("Waiting for folder").size(), 1);
         QCOMPARE(f.logLines("Waiting for folder").first(), "Waiting for folder : " + f.slotPath(kHeldSlot));
 
-        f.browser.characterTyped(u'2');
+        f.browser.take(Input::ofCharacter(u'2'));
         QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(2, 61), kAnswerMs);
         QCOMPARE(f.state().slotEntryNo[kHeldSlot], 4); // where the person was is kept for the slot
 
@@ -87,8 +87,8 @@ class TestUnansweredFolders : public QObject {
         f.hold(kHeldSlot);
         f.browser.switchSlot(kHeldSlot);
         f.verifyWaitingFor(kHeldSlot);
-        f.browser.keyPressed(VirtualKey::Down, false);
-        f.browser.keyPressed(VirtualKey::Down, false);
+        f.browser.take(Input::ofKey(VirtualKey::Down));
+        f.browser.take(Input::ofKey(VirtualKey::Down));
         f.browser.saveOnExit();
         QVERIFY(f.iniBytes().contains("cur_file_no=7"));
         f.release();

@@ -83,7 +83,7 @@ class TestDesktopMediaKeys : public QObject {
             f->browser.grid().selectRow(11);
         byBus.keys.setWindowActive(true);
         deliver(byBus.keys, input);
-        byKey.browser.keyPressed(key, false);
+        byKey.browser.take(Input::ofKey(key));
 
         const MainState& a = byBus.browser.state();
         const MainState& b = byKey.browser.state();

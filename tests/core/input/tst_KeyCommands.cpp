@@ -1,5 +1,4 @@
 #include "CoreFixture.h"
-#include "core/input/KeyMap.h"
 
 #include <QTest>
 
@@ -16,8 +15,9 @@ struct Stroke {
 };
 
 void press(Browser& browser, const Stroke& stroke) {
-    browser.keyPressed(stroke.key, stroke.ctrl);
-    if (!stroke.character.isNull()) browser.characterTyped(stroke.character);
+    Input input = Input::ofKey(stroke.key, stroke.ctrl);
+    input.character = stroke.character;
+    browser.take(input);
 }
 
 } // namespace
@@ -41,42 +41,6 @@ class KeyFixture : public CoreFixture {
 class TestKeyCommands : public QObject {
     Q_OBJECT
   private slots:
-    void tables_data() {
-        QTest::addColumn<QChar>("character");
-        QTest::addColumn<VirtualKey>("key");
-        QTest::addColumn<int>("command");
-        QTest::addColumn<int>("argument");
-        using C = KeyMap::Command;
-        using K = VirtualKey;
-        QTest::newRow("1") << QChar(u'1') << K::None << int(C::SwitchSlot) << 1;
-        QTest::newRow("9") << QChar(u'9') << K::None << int(C::SwitchSlot) << 9;
-        QTest::newRow("0") << QChar(u'0') << K::None << int(C::EditFolders) << 0;
-        QTest::newRow("#") << QChar(u'#') << K::None << int(C::ToggleFirstLast) << 0;
-        QTest::newRow("space") << QChar(u' ') << K::None << int(C::OpenSelected) << 0;
-        QTest::newRow("return") << QChar(u'\r') << K::None << int(C::OpenSelected) << 0;
-        QTest::newRow("(") << QChar(u'(') << K::None << int(C::DeleteSelected) << 0;
-        QTest::newRow("* is no command") << QChar(u'*') << K::None << int(C::None) << 0;
-        QTest::newRow("a") << QChar(u'a') << K::None << int(C::None) << 0;
-        QTest::newRow("full-width 1") << QChar(u'１') << K::None << int(C::None) << 0;
-        QTest::newRow("left") << QChar() << K::Left << int(C::PageBackKey) << 0;
-        QTest::newRow("right") << QChar() << K::Right << int(C::PageForwardKey) << 0;
-        QTest::newRow("media next") << QChar() << K::MediaNext << int(C::NextSlot) << 0;
-        QTest::newRow("media previous") << QChar() << K::MediaPrevious << int(C::PreviousSlot) << 0;
-        QTest::newRow("delete") << QChar() << K::Delete << int(C::DeleteAny) << 0;
-        QTest::newRow("insert, the remote's #") << QChar() << K::Insert << int(C::ToggleFirstLast) << 0;
-        QTest::newRow("up has no command") << QChar() << K::Up << int(C::None) << 0;
-    }
-    void tables() {
-        QFETCH(QChar, character);
-        QFETCH(VirtualKey, key);
-        QFETCH(int, command);
-        QFETCH(int, argument);
-        const KeyMap::Binding binding =
-            character.isNull() ? KeyMap::forKey(key) : KeyMap::forCharacter(character);
-        QCOMPARE(int(binding.command), command);
-        QCOMPARE(binding.argument, argument);
-    }
-
     // Where each paging command leaves the selection, from every kind of starting row.
     void resultingMoves_data() {
         QTest::addColumn<QString>("command");

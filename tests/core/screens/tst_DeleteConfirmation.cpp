@@ -1,3 +1,4 @@
+#include "core/input/Input.h"
 #include "core/rules/ScreenPlacement.h"
 #include "core/screens/DeleteConfirmation.h"
 
@@ -16,7 +17,8 @@ struct Press {
     bool shift;
 };
 
-// Key sequences are written as words, e.g. "Right Right Return"; "ShiftTab" is Tab with Shift held.
+// Key sequences are written as words, e.g. "Right Right Return"; "ShiftTab" is Tab with Shift held,
+// "PadBack" a game controller's "back".
 QList<Press> pressesOf(const QString& sequence) {
     static const QHash<QString, Press> names = {
         {"Right", {VirtualKey::Right, false}},     {"Left", {VirtualKey::Left, false}},
@@ -24,6 +26,7 @@ QList<Press> pressesOf(const QString& sequence) {
         {"Tab", {VirtualKey::Tab, false}},         {"ShiftTab", {VirtualKey::Tab, true}},
         {"ShiftRight", {VirtualKey::Right, true}}, {"Return", {VirtualKey::Return, false}},
         {"Escape", {VirtualKey::Escape, false}},   {"ShiftReturn", {VirtualKey::Return, true}},
+        {"Space", {VirtualKey::Space, false}},     {"PadBack", {VirtualKey::Back, false}},
     };
     QList<Press> presses;
     for (const QString& word : sequence.split(u' ', Qt::SkipEmptyParts)) {
@@ -86,6 +89,11 @@ class TestDeleteConfirmation : public QObject {
         QTest::newRow("enter after wrapping back")
             << "Up Return" << Button::Cancel << false << true << Result::Cancel << 1;
         QTest::newRow("escape on OK") << "Escape" << Button::OK << true << false << Result::Cancel << 0;
+        QTest::newRow("space on cancel")
+            << "Right Space" << Button::Cancel << false << true << Result::Cancel << 1;
+        QTest::newRow("space on OK") << "Space" << Button::OK << true << false << Result::OK << 0;
+        QTest::newRow("the pad's back on OK")
+            << "PadBack" << Button::OK << true << false << Result::Cancel << 0;
         QTest::newRow("escape on cancel")
             << "Left Escape" << Button::Cancel << false << true << Result::Cancel << 1;
     }
@@ -101,7 +109,7 @@ class TestDeleteConfirmation : public QObject {
         QSignalSpy focusSpy(&dialog, &DeleteConfirmation::focusChanged);
         QSignalSpy finishedSpy(&dialog, &DeleteConfirmation::finished);
         for (const Press& press : pressesOf(keys))
-            QVERIFY(dialog.keyPressed(press.key, press.shift));
+            QVERIFY(dialog.take(Input::ofKey(press.key, false, press.shift)));
         QCOMPARE(dialog.focus(), focus);
         QCOMPARE(dialog.binMarkerVisible(), bin);
         QCOMPARE(dialog.exitMarkerVisible(), exit);
@@ -127,7 +135,7 @@ class TestDeleteConfirmation : public QObject {
         dialog.focusReceived(Button::Cancel);
         QSignalSpy focusSpy(&dialog, &DeleteConfirmation::focusChanged);
         QSignalSpy finishedSpy(&dialog, &DeleteConfirmation::finished);
-        QVERIFY(!dialog.keyPressed(key));
+        QVERIFY(!dialog.take(Input::ofKey(key)));
         QCOMPARE(dialog.focus(), Button::Cancel);
         QCOMPARE(dialog.result(), Result::None);
         QCOMPARE(focusSpy.count(), 0);
@@ -187,8 +195,8 @@ class TestDeleteConfirmation : public QObject {
     void prepareStartsANewQuestion() {
         DeleteConfirmation dialog;
         dialog.prepare("/home/user/Videos", "first.mp4");
-        dialog.keyPressed(VirtualKey::Right);
-        dialog.keyPressed(VirtualKey::Return);
+        dialog.take(Input::ofKey(VirtualKey::Right));
+        dialog.take(Input::ofKey(VirtualKey::Return));
         QCOMPARE(dialog.result(), Result::Cancel);
 
         QSignalSpy captionSpy(&dialog, &DeleteConfirmation::captionsChanged);
@@ -205,7 +213,7 @@ class TestDeleteConfirmation : public QObject {
         QCOMPARE(focusSpy.count(), 1);
         QCOMPARE(focusSpy.first().at(0).value<Button>(), Button::OK);
 
-        dialog.keyPressed(VirtualKey::Return);
+        dialog.take(Input::ofKey(VirtualKey::Return));
         QCOMPARE(dialog.result(), Result::OK);
     }
 

@@ -1,3 +1,4 @@
+#include "core/input/MainWindowKeys.h"
 #include "core/screens/EntryGrid.h"
 
 #include <QSignalSpy>
@@ -5,10 +6,19 @@
 
 Q_DECLARE_METATYPE(VirtualKey)
 
+namespace {
+
+// The list's step for a key, as the main window's table gives it.
+void press(EntryGrid& grid, VirtualKey key, bool ctrl) {
+    if (const auto move = MainWindowKeys::meaningOf(Input::ofKey(key, ctrl)).listMove) grid.move(*move);
+}
+
+} // namespace
+
 class TestEntryGrid : public QObject {
     Q_OBJECT
   private slots:
-    // The list's own navigation: rows are clamped to 0..299 and the view to 0..290.
+    // The list's own navigation by its keys: rows are clamped to 0..299 and the view to 0..290.
     void navigate_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("top");
@@ -55,7 +65,7 @@ class TestEntryGrid : public QObject {
         grid.selectRow(row);
         QCOMPARE(grid.row(), row);
         QCOMPARE(grid.topRow(), top);
-        grid.navigate(key, ctrl);
+        press(grid, key, ctrl);
         QCOMPARE(grid.row(), expectedRow);
         QCOMPARE(grid.topRow(), expectedTop);
     }
@@ -72,9 +82,9 @@ class TestEntryGrid : public QObject {
         QVERIFY(steps.isEmpty());
         grid.selectRow(5);
         grid.selectRow(5);
-        grid.navigate(VirtualKey::Up, true); // scrolling alone selects nothing
-        grid.selectRow(-3);                  // clamped to row 0
-        grid.selectRow(400);                 // clamped to row 299
+        grid.move(EntryGrid::Move::ScrollUp); // scrolling alone selects nothing
+        grid.selectRow(-3);                   // clamped to row 0
+        grid.selectRow(400);                  // clamped to row 299
         QCOMPARE(steps, (QList<int>{5, 0, 299}));
     }
 

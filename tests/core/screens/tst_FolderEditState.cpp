@@ -1,4 +1,5 @@
 #include "FilledSlots.h"
+#include "core/input/Input.h"
 #include "core/screens/FolderEditState.h"
 
 #include <QSignalSpy>
@@ -8,8 +9,9 @@ Q_DECLARE_METATYPE(VirtualKey)
 
 namespace {
 
-// Operations are written "verb argument": "select 4", "type /srv/x" (into the selected row), "set 2 /srv/y",
-// "validate", "revert", "drop /srv/Video/clip.mp4", "fill 7" (the same ten paths again, slot 7 selected).
+// Operations are written "verb argument": "select 4", "type /srv/x" (typed into the selected row), "set 2
+// /srv/y" (written there by anything but typing), "validate", "leave" (the selected row's cell is left),
+// "revert", "drop /srv/Video/clip.mp4", "fill 7" (the same ten paths again, slot 7 selected).
 void perform(FolderEditState& state, const QString& operation) {
     const qsizetype space = operation.indexOf(u' ');
     const QString verb = operation.left(space);
@@ -17,12 +19,14 @@ void perform(FolderEditState& state, const QString& operation) {
     if (verb == "select") {
         state.selectSlot(argument.toInt());
     } else if (verb == "type") {
-        state.setValue(state.selectedSlot(), argument);
+        state.type(argument);
     } else if (verb == "set") {
         const qsizetype split = argument.indexOf(u' ');
         state.setValue(argument.left(split).toInt(), argument.mid(split + 1));
     } else if (verb == "validate") {
         state.validate();
+    } else if (verb == "leave") {
+        state.leaveCell();
     } else if (verb == "revert") {
         state.revert();
     } else if (verb == "drop") {
@@ -130,6 +134,24 @@ class TestFolderEditState : public QObject {
         QTest::newRow("nothing selected, nothing cut")
             << 3 << QStringList{"type " + units(260), "select 0", "validate"}
             << QStringList{"3=" + units(260)} << 0 << 0;
+
+        // Leaving the cell holds only typing to the limit, and only typing since the cell was entered.
+        QTest::newRow("typing is cut as the cell is left")
+            << 3 << QStringList{"type " + units(251), "leave"} << QStringList{"3=" + units(250)} << 3 << 3;
+        QTest::newRow("a value not typed is left whole")
+            << 3 << QStringList{"set 3 " + units(251), "leave"} << QStringList{"3=" + units(251)} << 3 << 3;
+        QTest::newRow("a drop after typing is left whole")
+            << 3 << QStringList{"type /x", "drop /" + units(254), "leave"} << QStringList{"3=/" + units(254)}
+            << 3 << 3;
+        QTest::newRow("typing after a drop is cut")
+            << 3 << QStringList{"drop /srv/Music", "type " + units(251), "leave"}
+            << QStringList{"3=" + units(250)} << 3 << 3;
+        QTest::newRow("the row entered afresh forgets the typing")
+            << 3 << QStringList{"type " + units(251), "select 3", "leave"} << QStringList{"3=" + units(251)}
+            << 3 << 3;
+        QTest::newRow("leaving twice cuts once")
+            << 3 << QStringList{"type " + units(251), "leave", "set 3 " + units(260), "leave"}
+            << QStringList{"3=" + units(260)} << 3 << 3;
 
         // Revert goes back to the fill and keeps the selection; it can be repeated.
         QTest::newRow("revert after typing in two rows and dropping on a third")
@@ -240,9 +262,10 @@ class TestFolderEditState : public QObject {
         QCOMPARE(selection.size(), 0);
     }
 
-    // The list's keys: the arrows move by a row and the page keys to the ends, never past them; a typed
+    // The dialog's keys: the arrows move by a row and the page keys to the ends, never past them; a typed
     // value over the limit is cut as the selection leaves its row, a value that was not typed is left whole;
-    // Return asks for the dialog to be accepted and moves nothing; other keys are not the list's.
+    // Return asks for the dialog to be accepted, Esc and the pad's "back" for it to be cancelled, and they
+    // move nothing (the dialog leaves the cell as it closes); other keys are the editor's.
     void keys_data() {
         QTest::addColumn<int>("start");
         QTest::addColumn<VirtualKey>("key");
@@ -250,21 +273,25 @@ class TestFolderEditState : public QObject {
         QTest::addColumn<bool>("used");
         QTest::addColumn<int>("selected");
         QTest::addColumn<int>("accepts");
+        QTest::addColumn<int>("cancels");
         QTest::addColumn<int>("startRowLength");
-        QTest::newRow("down") << 4 << VirtualKey::Down << false << true << 5 << 0 << 251;
-        QTest::newRow("up") << 4 << VirtualKey::Up << false << true << 3 << 0 << 251;
-        QTest::newRow("up at the first row") << 1 << VirtualKey::Up << false << true << 1 << 0 << 251;
-        QTest::newRow("down at the last row") << 10 << VirtualKey::Down << false << true << 10 << 0 << 251;
-        QTest::newRow("page down") << 4 << VirtualKey::PageDown << false << true << 10 << 0 << 251;
-        QTest::newRow("page up") << 4 << VirtualKey::PageUp << false << true << 1 << 0 << 251;
-        QTest::newRow("typed, then down") << 4 << VirtualKey::Down << true << true << 5 << 0 << 250;
+        QTest::newRow("down") << 4 << VirtualKey::Down << false << true << 5 << 0 << 0 << 251;
+        QTest::newRow("up") << 4 << VirtualKey::Up << false << true << 3 << 0 << 0 << 251;
+        QTest::newRow("up at the first row") << 1 << VirtualKey::Up << false << true << 1 << 0 << 0 << 251;
+        QTest::newRow("down at the last row")
+            << 10 << VirtualKey::Down << false << true << 10 << 0 << 0 << 251;
+        QTest::newRow("page down") << 4 << VirtualKey::PageDown << false << true << 10 << 0 << 0 << 251;
+        QTest::newRow("page up") << 4 << VirtualKey::PageUp << false << true << 1 << 0 << 0 << 251;
+        QTest::newRow("typed, then down") << 4 << VirtualKey::Down << true << true << 5 << 0 << 0 << 250;
         QTest::newRow("typed, then up at the first row")
-            << 1 << VirtualKey::Up << true << true << 1 << 0 << 250;
-        QTest::newRow("return") << 4 << VirtualKey::Return << false << true << 4 << 1 << 251;
-        QTest::newRow("typed, then return") << 4 << VirtualKey::Return << true << true << 4 << 1 << 251;
-        QTest::newRow("left is not the list's") << 4 << VirtualKey::Left << true << false << 4 << 0 << 251;
-        QTest::newRow("escape is not the list's")
-            << 4 << VirtualKey::Escape << true << false << 4 << 0 << 251;
+            << 1 << VirtualKey::Up << true << true << 1 << 0 << 0 << 250;
+        QTest::newRow("return") << 4 << VirtualKey::Return << false << true << 4 << 1 << 0 << 251;
+        QTest::newRow("typed, then return") << 4 << VirtualKey::Return << true << true << 4 << 1 << 0 << 251;
+        QTest::newRow("left is not the list's")
+            << 4 << VirtualKey::Left << true << false << 4 << 0 << 0 << 251;
+        QTest::newRow("escape") << 4 << VirtualKey::Escape << true << true << 4 << 0 << 1 << 251;
+        QTest::newRow("the pad's back") << 4 << VirtualKey::Back << true << true << 4 << 0 << 1 << 251;
+        QTest::newRow("home is the editor's") << 4 << VirtualKey::Home << true << false << 4 << 0 << 0 << 251;
     }
     void keys() {
         QFETCH(int, start);
@@ -273,14 +300,20 @@ class TestFolderEditState : public QObject {
         QFETCH(bool, used);
         QFETCH(int, selected);
         QFETCH(int, accepts);
+        QFETCH(int, cancels);
         QFETCH(int, startRowLength);
         FolderEditState state;
         state.fill(kFilledSlots, start);
-        state.setValue(start, units(251));
+        if (edited)
+            state.type(units(251));
+        else
+            state.setValue(start, units(251));
         QSignalSpy accepted(&state, &FolderEditState::acceptRequested);
-        QCOMPARE(state.keyPressed(key, edited), used);
+        QSignalSpy cancelled(&state, &FolderEditState::cancelRequested);
+        QCOMPARE(state.take(Input::ofKey(key)), used);
         QCOMPARE(state.selectedSlot(), selected);
         QCOMPARE(accepted.size(), accepts);
+        QCOMPARE(cancelled.size(), cancels);
         QCOMPARE(state.value(start).size(), startRowLength);
     }
 };

@@ -31,9 +31,11 @@ bool runModal(DeleteConfirmationDialog& dialog, const std::function<bool()>& que
 
 Answer ask(DeleteConfirmationDialog& dialog, const QString& folder, const QString& name,
            const std::function<void(QWidget* modal)>& script) {
+    DeleteConfirmation question;
+    question.prepare(folder, name);
     Answer answer;
     answer.confirmed = runModal(
-        dialog, [&] { return dialog.confirm(folder, name); }, script);
+        dialog, [&] { return dialog.confirm(question); }, script);
     answer.result = dialog.result();
     return answer;
 }
@@ -255,7 +257,7 @@ class TestDeleteConfirmationDialog : public QObject {
             QVERIFY(focused->hasFocus());
             QCOMPARE(dialog.binMarker->isVisible(), !onCancel);
             QCOMPARE(dialog.exitMarker->isVisible(), onCancel);
-            QCOMPARE(dialog.state().focus(),
+            QCOMPARE(dialog.question()->focus(),
                      onCancel ? DeleteConfirmation::Button::Cancel : DeleteConfirmation::Button::OK);
             if (input == "PressCancel") QTest::mouseRelease(dialog.cancelButton, Qt::LeftButton);
             if (dialog.isVisible()) act(modal, "Escape");
@@ -338,8 +340,10 @@ class TestDeleteConfirmationDialog : public QObject {
         QCOMPARE(dialog->parentWidget(), &window);
         QCOMPARE(window.findChildren<DeleteConfirmationDialog*>().size(), 1);
 
+        DeleteConfirmation question;
+        question.prepare("/home/user/Videos", "clip.mp4");
         const bool deleted = runModal(
-            *dialog, [&] { return host.confirmDelete("/home/user/Videos", "clip.mp4"); },
+            *dialog, [&] { return host.confirmDelete(question); },
             [&](QWidget* modal) {
                 QCOMPARE(modal, dialog);
                 QCOMPARE(dialog->folderPanel->text(), "/home/user/Videos");
@@ -347,8 +351,9 @@ class TestDeleteConfirmationDialog : public QObject {
                 act(modal, "Return");
             });
         QVERIFY(deleted);
+        question.prepare("/home/user/Videos", "other.mp4");
         const bool kept = runModal(
-            *dialog, [&] { return host.confirmDelete("/home/user/Videos", "other.mp4"); },
+            *dialog, [&] { return host.confirmDelete(question); },
             [&](QWidget* modal) {
                 QCOMPARE(dialog->filePanel->text(), "other.mp4");
                 act(modal, "Escape");

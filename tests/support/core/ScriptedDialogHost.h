@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screens/DeleteConfirmation.h"
 #include "core/system/DialogHost.h"
 
 #include <QList>
@@ -14,8 +15,11 @@ class ScriptedDialogHost : public DialogHost {
     QList<bool> deleteAnswers;
     // Folder and name of every confirmation shown, two items each.
     QStringList shownDeletes;
-    // Runs while a confirmation is shown, as whatever else happens on the machine meanwhile.
+    // Runs while a confirmation is shown, as whatever else happens on the machine or the person does
+    // meanwhile.
     std::function<void()> meanwhile;
+    // The question being shown, none between questions.
+    DeleteConfirmation* asking = nullptr;
 
     // How the next Folder Edit dialogs end, in order; when they run out, they are cancelled.
     QList<bool> folderEditAnswers;
@@ -23,9 +27,11 @@ class ScriptedDialogHost : public DialogHost {
     std::function<void(FolderEditState&)> editFolders;
     int folderEditShowings = 0;
 
-    bool confirmDelete(const QString& folder, const QString& name) override {
-        shownDeletes << folder << name;
+    bool confirmDelete(DeleteConfirmation& question) override {
+        shownDeletes << question.folderCaption() << question.fileCaption();
+        asking = &question;
         if (meanwhile) meanwhile();
+        asking = nullptr;
         return !deleteAnswers.isEmpty() && deleteAnswers.takeFirst();
     }
 

@@ -31,11 +31,14 @@ finish_background() {
         return 1
     fi
 }
+# Where the time goes, for whoever works on keeping the command short.
+elapsed() { echo "test.sh: $* after ${SECONDS} s"; }
 trap 'for pid in "${background_pids[@]}"; do kill "$pid" 2>/dev/null; done; true' EXIT
 
 # What the build needs comes first; what only running the tests needs (Xvfb, fonts, the session bus) is
 # installed while the plain build runs.
 scripts/install-deps.sh test-build
+elapsed "build packages installed"
 mkdir -p build
 scripts/install-deps.sh test >build/install-deps.log 2>&1 &
 install_pid=$!
@@ -60,6 +63,7 @@ in_background build/tsan-configure.log cmake -S . -B build-tsan -G Ninja -DCMAKE
     -DCMAKE_CXX_FLAGS="$thread_sanitizer" -DCMAKE_EXE_LINKER_FLAGS="$thread_sanitizer"
 
 cmake --build build --target selvora_tests
+elapsed "plain build done"
 if ! wait "$install_pid"; then
     cat build/install-deps.log >&2
     exit 1
@@ -68,7 +72,9 @@ fi
 # Widget tests draw offscreen; the tests of the real program start their own X server. They mostly wait on
 # processes and on X, so three run at once; the longest start first.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j3
+elapsed "plain tests done"
 finish_background build-asan/build.log
+elapsed "sanitizer build done"
 
 # The rest of the plain build, the benchmarks, and the thread tests' build, beside the sanitizer tests.
 finish_background build/tsan-configure.log
@@ -92,7 +98,9 @@ if [ -n "$(find "$reports" -type f -size +0)" ]; then
     status=1
 fi
 
+elapsed "sanitizer tests done"
 finish_background build-tsan/build.log || exit 1
+elapsed "thread sanitizer build done"
 thread_reports="$PWD/build-tsan/sanitizer-reports"
 rm -rf "$thread_reports" && mkdir -p "$thread_reports"
 # Qt is not instrumented, so what happens inside it is suppressed (see the file); every other report fails the
@@ -105,5 +113,7 @@ if [ -n "$(find "$thread_reports" -type f -size +0)" ]; then
     find "$thread_reports" -type f -size +0 -exec cat {} + >&2
     status=1
 fi
+elapsed "thread sanitizer tests done"
 finish_background build/bench-build.log || status=1
+elapsed "benchmarks built"
 exit $status

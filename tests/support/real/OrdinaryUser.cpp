@@ -62,7 +62,8 @@ class SharedFolder {
             permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         if (!makeOpenFolders(QFileInfo(target).path()) || !QFile::copy(path, target) ||
             !QFile::setPermissions(target, permissions))
-            fail(QStringLiteral("cannot copy %1 to %2").arg(path, target));
+            fail(QFileInfo::exists(path) ? QStringLiteral("cannot copy %1 to %2").arg(path, target)
+                                         : QStringLiteral("%1 is missing: build it first").arg(path));
         return target;
     }
 

@@ -5,6 +5,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME selvora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Selvora maintainers")
+# GPL-3.0-or-later. A Debian control file has no field for the licence: the package states it in
+# /usr/share/doc/selvora/copyright, installed from data/copyright.
 set(CPACK_PACKAGE_CONTACT "Selvora maintainers <maintainers@selvora.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "big-type file selector driven by a remote control")
 # Lines of at most 72 characters, as Debian's tools want the long description.

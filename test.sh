@@ -84,8 +84,6 @@ background_build build/bench-build.log build
 # included, so that a report from a child whose exit status no test looks at still fails the run.
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports" && mkdir -p "$reports"
-# Cases about folders the user may not write run as the user nobody, whose reports count as much.
-chmod 1777 "$reports"
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"

@@ -109,7 +109,7 @@ class Fixture {
 
     Save save;
     TempTree tree;
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
+    ProgramUnderTest program{reachablePath(QStringLiteral(SELVORA_EXE))};
     QByteArray oldIni;
 };
 
@@ -266,7 +266,7 @@ class TestRealProgramCrashes : public QObject {
     }
     void killDuringTheSave() {
         QFETCH(Save, save);
-        if (save == Save::InPlace && !continuesAsOrdinaryUser()) return;
+        if (save == Save::InPlace && !continuesAsOrdinaryUser({QStringLiteral(SELVORA_EXE)})) return;
         Fixture fixture(save);
         if (QTest::currentTestFailed()) return;
         if (save == Save::InPlace) fixture.lockProgramFolder(*m_screen);

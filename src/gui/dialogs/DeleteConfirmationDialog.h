@@ -43,7 +43,6 @@ class DeleteConfirmationDialog : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -51,7 +50,6 @@ class DeleteConfirmationDialog : public QDialog {
     void connectState();
     void showCaptions();
     void showFocus();
-    void keepFixedSize();
 
     DeleteConfirmation m_state;
     KeyEcho* m_keyEcho = nullptr;

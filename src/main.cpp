@@ -3,6 +3,7 @@
 #include "core/input/DesktopMediaKeys.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/PadDelivery.h"
+#include "gui/widgets/FirstFrame.h"
 #include "platform/devices/SdlGameControllers.h"
 #include "platform/files/LinuxSystem.h"
 #include "platform/files/SettingsLocation.h"
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -68,12 +70,17 @@ int main(int argc, char* argv[]) {
     DesktopMediaKeys mediaKeys(browser);
     QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
     const SessionBusMediaKeys sessionBus(mediaKeys);
-    PadDelivery padDelivery(window);
-    SdlGameControllers gameControllers(browser.log());
-    QObject::connect(&gameControllers, &SdlGameControllers::buttonChanged, &padDelivery,
-                     &PadDelivery::buttonChanged);
-    QObject::connect(&padDelivery, &PadDelivery::selvoraWindowActiveChanged, &gameControllers,
-                     &SdlGameControllers::setListening);
+    // Starting SDL takes long enough to hold up the first frame, which has no use for a game controller.
+    std::unique_ptr<PadDelivery> padDelivery;
+    std::unique_ptr<SdlGameControllers> gameControllers;
+    afterFirstFrame(window, [&] {
+        padDelivery = std::make_unique<PadDelivery>(window);
+        gameControllers = std::make_unique<SdlGameControllers>(browser.log());
+        QObject::connect(gameControllers.get(), &SdlGameControllers::buttonChanged, padDelivery.get(),
+                         &PadDelivery::buttonChanged);
+        QObject::connect(padDelivery.get(), &PadDelivery::selvoraWindowActiveChanged, gameControllers.get(),
+                         &SdlGameControllers::setListening);
+    });
     window.show();
     return finish(browser, application.exec());
 }

@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
     // Answered before the application object exists, which would need a display.
     if (const int code = CommandLine::answer(argc, argv); code >= 0) return code;
     SessionPlatform::preferX11OnWayland();
+    WindowFrame windowFrame(MainWindow::kClientSize);
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(desktopEntryName());
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
 
     StartupEnvironment environment;
     environment.screen = QGuiApplication::primaryScreen()->geometry();
-    environment.frame = WindowFrame::aroundFixedWindow(MainWindow::kClientSize);
+    environment.frame = windowFrame.frame();
     environment.exePath = executablePath();
     const SettingsLocation settings = SettingsLocation::forProgram(environment.exePath);
     environment.settingsPath = settings.path;

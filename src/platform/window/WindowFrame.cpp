@@ -83,11 +83,17 @@ WindowFrame::WindowFrame(QSize clientSize) {
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
     xcb_connection_t* x = m_connection;
-    if (xcb_connection_has_error(x)) return;
+    if (xcb_connection_has_error(x)) {
+        close();
+        return;
+    }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
-    if (!screens.rem || !managerAnswersFrameRequests(x, screens.data->root)) return;
+    if (!screens.rem || !managerAnswersFrameRequests(x, screens.data->root)) {
+        close();
+        return;
+    }
 
     m_probe = createLikeMainWindow(x, screens.data, clientSize);
     m_extentsAtom = atom(x, "_NET_FRAME_EXTENTS");
@@ -104,22 +110,26 @@ WindowFrame::WindowFrame(QSize clientSize) {
 }
 
 WindowFrame::~WindowFrame() {
-    if (!m_connection) return;
-    if (m_probe != 0) xcb_destroy_window(m_connection, m_probe);
-    xcb_disconnect(m_connection);
+    close();
 }
 
 QSize WindowFrame::frame() {
-    if (m_probe == 0) return {0, 0};
+    if (m_probe == 0) return m_frame;
     xcb_connection_t* x = m_connection;
     // The answer may have come before we listened for it; then the property is there already.
     QList<uint32_t> extents = cardinals(x, m_probe, m_extentsAtom, XCB_ATOM_CARDINAL);
     if (extents.size() != 4 && waitForProperty(x, m_probe, m_extentsAtom, m_deadline))
         extents = cardinals(x, m_probe, m_extentsAtom, XCB_ATOM_CARDINAL);
-    xcb_destroy_window(x, m_probe);
-    xcb_flush(x);
-    m_probe = 0;
     // Left, right, top, bottom.
-    return extents.size() == 4 ? QSize(int(extents[0] + extents[1]), int(extents[2] + extents[3]))
-                               : QSize(0, 0);
+    if (extents.size() == 4) m_frame = QSize(int(extents[0] + extents[1]), int(extents[2] + extents[3]));
+    close();
+    return m_frame;
+}
+
+// The X server drops the probe window with the connection.
+void WindowFrame::close() {
+    if (!m_connection) return;
+    xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_probe = 0;
 }

@@ -26,8 +26,11 @@ class WindowFrame {
     QSize frame();
 
   private:
+    void close();
+
     xcb_connection_t* m_connection = nullptr;
     uint32_t m_probe = 0;
     uint32_t m_extentsAtom = 0;
     QDeadlineTimer m_deadline;
+    QSize m_frame{0, 0};
 };

@@ -3,6 +3,7 @@
 #include "core/input/DesktopMediaKeys.h"
 #include "gui/mainwindow/ActiveWindowWatch.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/FirstFrame.h"
 #include "platform/devices/SdlGameControllers.h"
 #include "platform/files/LinuxSystem.h"
 #include "platform/files/SettingsLocation.h"
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -42,6 +44,7 @@ int main(int argc, char* argv[]) {
     // Answered before the application object exists, which would need a display.
     if (const int code = CommandLine::answer(argc, argv); code >= 0) return code;
     SessionPlatform::preferX11OnWayland();
+    WindowFrame windowFrame(MainWindow::kClientSize);
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(desktopEntryName());
@@ -50,7 +53,7 @@ int main(int argc, char* argv[]) {
     StartupEnvironment environment;
     environment.screen = QGuiApplication::primaryScreen()->geometry();
     environment.clientSize = MainWindow::kClientSize;
-    environment.frame = WindowFrame::aroundFixedWindow(MainWindow::kClientSize);
+    environment.frame = windowFrame.frame();
     environment.exePath = executablePath();
     const SettingsLocation settings = SettingsLocation::forProgram(environment.exePath);
     environment.settingsPath = settings.path;
@@ -75,11 +78,16 @@ int main(int argc, char* argv[]) {
     input.setSelvoraWindowActive(activeWindow.isSelvoraWindowActive());
     QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &input,
                      &InputRouter::setSelvoraWindowActive);
-    SdlGameControllers gameControllers(browser.log());
-    QObject::connect(&gameControllers, &SdlGameControllers::buttonChanged, &input,
-                     &InputRouter::padButtonChanged);
-    QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &gameControllers,
-                     &SdlGameControllers::setListening);
+    // Starting SDL takes long enough to hold up the first frame, which has no use for a game controller.
+    std::unique_ptr<SdlGameControllers> gameControllers;
+    afterFirstFrame(window, [&] {
+        gameControllers = std::make_unique<SdlGameControllers>(browser.log());
+        QObject::connect(gameControllers.get(), &SdlGameControllers::buttonChanged, &input,
+                         &InputRouter::padButtonChanged);
+        QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, gameControllers.get(),
+                         &SdlGameControllers::setListening);
+        gameControllers->setListening(activeWindow.isSelvoraWindowActive());
+    });
     window.show();
     return finish(browser, application.exec());
 }

@@ -1,6 +1,7 @@
 #include "gui/dialogs/DeleteConfirmationDialog.h"
 
 #include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/FixedSizeWindow.h"
 #include "gui/widgets/Fonts.h"
 #include "gui/widgets/KeyTranslation.h"
 #include "gui/widgets/PictureButton.h"
@@ -46,12 +47,9 @@ QLabel* heading(const char* name, const QString& text, const QPoint& place, QWid
 } // namespace
 
 DeleteConfirmationDialog::DeleteConfirmationDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, FixedSizeWindow::kDialogFlags) {
     setObjectName(QStringLiteral("DeleteConfirmationDialog"));
-    setWindowTitle(QStringLiteral("Selvora Folder Delete"));
-    setFont(Fonts::sans(12));
-    keepFixedSize();
+    FixedSizeWindow::setUp(*this, QStringLiteral("Selvora Folder Delete"), kClientSize);
     createControls();
     connectButtons();
 }
@@ -186,17 +184,7 @@ bool DeleteConfirmationDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void DeleteConfirmationDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    keepFixedSize();
-}
-
 void DeleteConfirmationDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnPrimaryScreen(*this);
-}
-
-// The layout is drawn for one client size; the dialog keeps it whatever the window system asks.
-void DeleteConfirmationDialog::keepFixedSize() {
-    if (size() != kClientSize || minimumSize() != maximumSize()) setFixedSize(kClientSize);
 }

@@ -47,7 +47,6 @@ class DeleteConfirmationDialog : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -58,7 +57,6 @@ class DeleteConfirmationDialog : public QDialog {
     void showCaptions();
     void showFocus();
     void takeKey(QKeyEvent* event);
-    void keepFixedSize();
 
     DeleteConfirmation* m_question = nullptr;
     QList<QMetaObject::Connection> m_questionConnections;

@@ -3,6 +3,7 @@
 #include "core/screens/FolderEditState.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/widgets/DroppedItem.h"
+#include "gui/widgets/FixedSizeWindow.h"
 #include "gui/widgets/Fonts.h"
 #include "gui/widgets/KeyTranslation.h"
 #include "gui/widgets/PictureButton.h"
@@ -42,16 +43,12 @@ QTableWidgetItem* fixedCell(const QString& text, const QBrush& background) {
 
 } // namespace
 
-FolderEditDialog::FolderEditDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+FolderEditDialog::FolderEditDialog(QWidget* parent) : QDialog(parent, FixedSizeWindow::kDialogFlags) {
     setObjectName(QStringLiteral("FolderEditDialog"));
-    setWindowTitle(QStringLiteral("Selvora Folder Edit"));
-    setFont(Fonts::sans(12));
+    FixedSizeWindow::setUp(*this, QStringLiteral("Selvora Folder Edit"), kClientSize);
     // The dialog takes every drop itself, wherever it lands, so that the list and its editor never turn a
     // dragged path into typed text.
     setAcceptDrops(true);
-    keepFixedSize();
     createList();
     createButtons();
     createMarkers();
@@ -284,11 +281,6 @@ void FolderEditDialog::dropEvent(QDropEvent* event) {
     m_state->drop(*item);
 }
 
-void FolderEditDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    keepFixedSize();
-}
-
 void FolderEditDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnPrimaryScreen(*this);
@@ -299,9 +291,4 @@ void FolderEditDialog::focusSelectedRow() {
     slotList->setFocus(Qt::ActiveWindowFocusReason);
     if (m_state) m_state->selectSlot(m_state->selectedSlot());
     showSelection();
-}
-
-// The layout is drawn for one client size; the dialog keeps it whatever the window system asks.
-void FolderEditDialog::keepFixedSize() {
-    if (size() != kClientSize || minimumSize() != maximumSize()) setFixedSize(kClientSize);
 }

@@ -51,7 +51,6 @@ class FolderEditDialog : public QDialog {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -67,7 +66,6 @@ class FolderEditDialog : public QDialog {
     void showSelection();
     void leaveCell();
     void focusSelectedRow();
-    void keepFixedSize();
     void revertEdits();
 
     FolderEditState* m_state = nullptr;

@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/EntryGridView.h"
 #include "gui/widgets/DroppedItem.h"
+#include "gui/widgets/FixedSizeWindow.h"
 #include "gui/widgets/Fonts.h"
 #include "gui/widgets/KeyTranslation.h"
 #include "gui/widgets/PictureButton.h"
@@ -12,6 +13,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,10 +33,8 @@ MainWindow::MainWindow(Browser& browser, QWidget* parent)
     m_browser.setDialogHost(&m_dialogs);
     m_browser.setWindowPosition([this] { return pos(); });
     setAcceptDrops(true);
-    setWindowTitle(QStringLiteral("Selvora"));
+    FixedSizeWindow::setUp(*this, QStringLiteral("Selvora"), kClientSize);
     setWindowIcon(Pictures::programIcon());
-    setFont(Fonts::sans(12));
-    keepFixedSize();
     createControls();
     connectBrowser();
     move(m_browser.startPosition());
@@ -81,10 +82,16 @@ void MainWindow::createControls() {
     logButton->setPicture(Pictures::openLog());
 
     entryNumberLabel = new QLabel(this);
-    entryNumberLabel->move(351, 43);
+    entryNumberLabel->setGeometry(351, 43, 0, 0); // as large as the captions it has shown, from the first on
     entryNumberLabel->setFont(Fonts::sans(45));
     entryNumberLabel->setTextFormat(Qt::PlainText);
     setTextColour(entryNumberLabel, QPalette::WindowText, palette().color(QPalette::Highlight));
+
+    // What changes as the person browses fills its own background in the window's colour, so that it repaints
+    // alone: behind a transparent control the whole window paints again each time.
+    for (QWidget* changing :
+         std::initializer_list<QWidget*>{indicatorButton, folderEditButton, folderLabel, entryNumberLabel})
+        changing->setAutoFillBackground(true);
 
     entryList = new EntryGridView(m_browser, {9, 157, 1745, 662}, this);
 
@@ -146,7 +153,10 @@ void MainWindow::showCaptions() {
     folderEditButton->setText(m_browser.folderButtonCaption());
     folderLabel->setText(m_browser.folderLabelCaption());
     entryNumberLabel->setText(m_browser.curNumCaption());
-    entryNumberLabel->adjustSize();
+    // The label only ever grows: a shorter number is drawn in the room a longer one had, because a label that
+    // shrinks uncovers the window, which must then paint that strip again.
+    const QSize needed = entryNumberLabel->sizeHint();
+    entryNumberLabel->resize(std::max(needed.width(), entryNumberLabel->width()), needed.height());
 }
 
 void MainWindow::showIndicator(IndicatorKind kind) {
@@ -161,11 +171,6 @@ void MainWindow::changeEvent(QEvent* event) {
 // A key that the list, or the log view when it holds the focus, had no use for.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     echoKeyWithoutCommand(m_browser.keyEcho(), *event);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    keepFixedSize();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -184,9 +189,4 @@ void MainWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     m_browser.takeDroppedItem(*item);
-}
-
-// The layout is drawn for one client size; the window keeps it whatever the window system asks.
-void MainWindow::keepFixedSize() {
-    if (size() != kClientSize || minimumSize() != maximumSize()) setFixedSize(kClientSize);
 }

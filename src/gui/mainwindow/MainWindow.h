@@ -44,7 +44,6 @@ class MainWindow : public QWidget {
   protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -55,7 +54,6 @@ class MainWindow : public QWidget {
     void showCaptions();
     void showIndicator(IndicatorKind kind);
     void showWaitSign();
-    void keepFixedSize();
 
     Browser& m_browser;
     WindowDialogHost m_dialogs;

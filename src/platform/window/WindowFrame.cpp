@@ -11,7 +11,8 @@
 
 namespace {
 
-// A window manager that answers within this time has answered; one that does not, never will.
+// A window manager that answers within this time, counted from the request, has answered; one that does not,
+// never will.
 constexpr int kAnswerTimeoutMs = 500;
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -60,8 +61,7 @@ xcb_window_t createLikeMainWindow(xcb_connection_t* x, const xcb_screen_t* scree
     return window;
 }
 
-bool waitForProperty(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property) {
-    const QDeadlineTimer deadline(kAnswerTimeoutMs);
+bool waitForProperty(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline) {
     pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
@@ -78,42 +78,58 @@ bool waitForProperty(xcb_connection_t* x, xcb_window_t window, xcb_atom_t proper
 
 } // namespace
 
-namespace WindowFrame {
-
-QSize aroundFixedWindow(QSize clientSize) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return {0, 0};
+WindowFrame::WindowFrame(QSize clientSize) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
     int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
-    xcb_connection_t* x = connection.get();
-    if (xcb_connection_has_error(x)) return {0, 0};
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t* x = m_connection;
+    if (xcb_connection_has_error(x)) {
+        close();
+        return;
+    }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
-    if (!screens.rem || !managerAnswersFrameRequests(x, screens.data->root)) return {0, 0};
+    if (!screens.rem || !managerAnswersFrameRequests(x, screens.data->root)) {
+        close();
+        return;
+    }
 
-    const xcb_window_t window = createLikeMainWindow(x, screens.data, clientSize);
-    const xcb_atom_t extentsAtom = atom(x, "_NET_FRAME_EXTENTS");
+    m_probe = createLikeMainWindow(x, screens.data, clientSize);
+    m_extentsAtom = atom(x, "_NET_FRAME_EXTENTS");
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = window;
+    request.window = m_probe;
     request.type = atom(x, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(x, 0, screens.data->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(x);
-
-    QSize frame(0, 0);
-    // The answer may have come before we listened for it; then the property is there already.
-    QList<uint32_t> extents = cardinals(x, window, extentsAtom, XCB_ATOM_CARDINAL);
-    if (extents.size() != 4 && waitForProperty(x, window, extentsAtom))
-        extents = cardinals(x, window, extentsAtom, XCB_ATOM_CARDINAL);
-    // Left, right, top, bottom.
-    if (extents.size() == 4) frame = QSize(int(extents[0] + extents[1]), int(extents[2] + extents[3]));
-    xcb_destroy_window(x, window);
-    xcb_flush(x);
-    return frame;
+    m_deadline.setRemainingTime(kAnswerTimeoutMs);
 }
 
-} // namespace WindowFrame
+WindowFrame::~WindowFrame() {
+    close();
+}
+
+QSize WindowFrame::frame() {
+    if (m_probe == 0) return m_frame;
+    xcb_connection_t* x = m_connection;
+    // The answer may have come before we listened for it; then the property is there already.
+    QList<uint32_t> extents = cardinals(x, m_probe, m_extentsAtom, XCB_ATOM_CARDINAL);
+    if (extents.size() != 4 && waitForProperty(x, m_probe, m_extentsAtom, m_deadline))
+        extents = cardinals(x, m_probe, m_extentsAtom, XCB_ATOM_CARDINAL);
+    // Left, right, top, bottom.
+    if (extents.size() == 4) m_frame = QSize(int(extents[0] + extents[1]), int(extents[2] + extents[3]));
+    close();
+    return m_frame;
+}
+
+// The X server drops the probe window with the connection.
+void WindowFrame::close() {
+    if (!m_connection) return;
+    xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_probe = 0;
+}

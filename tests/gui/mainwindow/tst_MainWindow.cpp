@@ -14,15 +14,31 @@
 // The real main window on the offscreen platform, over a slot folder of 40 files.
 class WindowFixture : public CoreFixture {
   public:
-    WindowFixture() {
+    explicit WindowFixture(int entry = 3) {
         fillSlot(2, 40);
-        writeIni(StartSettings(2, 3).folder(slotPath(2)).text());
+        writeIni(StartSettings(2, entry).folder(slotPath(2)).text());
         browser.start(environment());
         window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     }
     std::unique_ptr<MainWindow> window;
+};
+
+// Counts the paints a widget receives itself, not those of its children.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+
+  private:
+    QWidget* m_widget;
 };
 
 class TestMainWindow : public QObject {
@@ -111,6 +127,31 @@ class TestMainWindow : public QObject {
         QCOMPARE(f.window->browser().grid().topRow(), top);
         QCOMPARE(f.window->entryNumberLabel->text(),
                  "File " + QString::number(f.window->browser().state().currentEntryNo));
+    }
+
+    // A step repaints the rows and the captions that changed, never the window behind them, also when the
+    // number gets wider or narrower or the indicator changes its picture.
+    void stepsLeaveTheWindowUnpainted_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("key");
+        QTest::newRow("down") << 3 << int(Qt::Key_Down);
+        QTest::newRow("down to a wider number") << 9 << int(Qt::Key_Down);
+        QTest::newRow("up to a narrower number") << 10 << int(Qt::Key_Up);
+        QTest::newRow("page down") << 3 << int(Qt::Key_PageDown);
+        QTest::newRow("home, onto the parent folder") << 3 << int(Qt::Key_Home);
+        QTest::newRow("end") << 3 << int(Qt::Key_End);
+    }
+    void stepsLeaveTheWindowUnpainted() {
+        QFETCH(int, entry);
+        QFETCH(int, key);
+        WindowFixture f(entry);
+        f.window->repaint(); // whatever the showing left to paint is done before counting
+        PaintCounter windowPaints(f.window.get());
+        PaintCounter numberPaints(f.window->entryNumberLabel);
+        QTest::keyClick(f.window->entryList, Qt::Key(key));
+        // Both are painted in one pass: once the number is, the window would have been.
+        QTRY_VERIFY(numberPaints.count > 0);
+        QCOMPARE(windowPaints.count, 0);
     }
 
     void clickSelectsTheRowUnderThePointer() {

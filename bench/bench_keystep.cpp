@@ -132,7 +132,7 @@ QImage shownPixels(const QWidget& widget, const QRect& area) {
                       int16_t(at.x()), int16_t(at.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
         nullptr);
     if (!reply) return {};
-    // Only ever compared with another image of the same window, so the pixel format needs no reading.
+    // The window's depth of 24 bits comes as 32 bits a pixel, as QImage holds RGB32.
     const QImage image = QImage(xcb_get_image_data(reply), area.width(), area.height(),
                                 xcb_get_image_data_length(reply) / area.height(), QImage::Format_RGB32)
                              .copy();
@@ -140,19 +140,18 @@ QImage shownPixels(const QWidget& widget, const QRect& area) {
     return image;
 }
 
-// Which of the given list rows the screen shows as a full repaint of them would. Repaints them.
-QList<bool> shownAsRepainted(QWidget& list, const QList<QRect>& rows) {
+// Which of the given list rows the screen shows as a full paint of them would. The full paint goes into an
+// image of its own, so that checking leaves the window's buffers as the step left them for the next step.
+QList<bool> shownAsPainted(QWidget& list, const QList<QRect>& rows) {
     QRect area;
     for (const QRect& row : rows)
         area |= row;
     const QImage shown = shownPixels(list, area);
-    list.repaint(area);
-    waitForXServer();
-    const QImage repainted = shownPixels(list, area);
+    const QImage painted = list.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     QList<bool> same;
     for (const QRect& row : rows) {
         const QRect inArea = row.translated(-area.topLeft());
-        same.append(!shown.isNull() && shown.copy(inArea) == repainted.copy(inArea));
+        same.append(!shown.isNull() && shown.copy(inArea) == painted.copy(inArea));
     }
     return same;
 }
@@ -174,7 +173,7 @@ RowCount countRows(QWidget& list, const QRegion& painted, const QList<QRect>& sc
     for (const QRect& row : screenRows)
         if (!(QRegion(row) - painted).isEmpty()) notWhollyPainted.append(row);
     const QList<bool> shownRight =
-        notWhollyPainted.isEmpty() ? QList<bool>() : shownAsRepainted(list, notWhollyPainted);
+        notWhollyPainted.isEmpty() ? QList<bool>() : shownAsPainted(list, notWhollyPainted);
     RowCount count;
     for (qsizetype i = 0; i < screenRows.size(); ++i) {
         const bool repainted = painted.intersects(screenRows.at(i));
@@ -271,7 +270,12 @@ class KeyBench {
 
     int screenRows() const { return int(m_screenRows.size()); }
 
-    bool run(const Step& step, int steps, Figures& figures) {
+    // What one pass over the steps measures. Reading the rows from the screen takes more than a step itself,
+    // and what it leaves in the caches would slow the next step, so it has a pass of its own; the same keys
+    // from the same first row make the same steps.
+    enum class Pass { Times, Rows };
+
+    bool run(const Step& step, int steps, Pass pass, Figures& figures) {
         if (!untimedKey({Qt::Key_Home, Qt::NoModifier, ""})) return false;
         for (int i = 0; i < steps; ++i) {
             if (step.stopsAtLastRow && m_grid.row() == EntryGrid::kRows - 1 &&
@@ -283,11 +287,18 @@ class KeyBench {
             sendKey(m_window.entryList, step.keys[std::size_t(i) % step.keys.size()]);
             if (!processUntilPainted(m_recorder, 0, 1000)) return false;
             waitForXServer();
-            figures.times.add(clock);
-            const int paintsCounted = m_recorder.targetPaints();
+            if (pass == Pass::Times) {
+                figures.times.add(clock);
+                const int paintsCounted = m_recorder.targetPaints();
+                QCoreApplication::processEvents();
+                figures.late += m_recorder.targetPaints() != paintsCounted;
+                for (auto other = m_recorder.otherPaints().begin(); other != m_recorder.otherPaints().end();
+                     ++other)
+                    figures.otherPaints[other.key()] += other.value();
+                continue;
+            }
             QCoreApplication::processEvents();
-            figures.late += m_recorder.targetPaints() != paintsCounted;
-            // A copy: reading the rows from the screen repaints them, which the recorder sees as well.
+            // A copy: the rows are checked against a paint of their own, which the recorder sees as well.
             const QRegion painted = m_recorder.regionOverTarget();
             const RowCount rows = countRows(*m_window.entryList, painted, m_screenRows, before,
                                             shownRows(m_grid, screenRows()));
@@ -296,9 +307,6 @@ class KeyBench {
             figures.copied.push_back(rows.copied);
             figures.excess += rows.excess;
             figures.stale += rows.stale;
-            for (auto other = m_recorder.otherPaints().begin(); other != m_recorder.otherPaints().end();
-                 ++other)
-                figures.otherPaints[other.key()] += other.value();
         }
         return true;
     }
@@ -437,7 +445,8 @@ int main(int argc, char** argv) {
                 "copied rows", "excess", "goal");
     for (const Step& step : kSteps) {
         Figures figures;
-        if (!bench.run(step, steps, figures)) {
+        if (!bench.run(step, steps, KeyBench::Pass::Times, figures) ||
+            !bench.run(step, steps, KeyBench::Pass::Rows, figures)) {
             std::fprintf(stderr, "%s: the list did not paint\n", step.name);
             return 1;
         }

@@ -122,24 +122,69 @@ QStringList shownRows(const EntryGrid& grid, int screenRows) {
     return shown;
 }
 
-// How the repainted list rows of one step compare with the rows that show something else after it.
+// The pixels the X server shows for part of a widget.
+QImage shownPixels(const QWidget& widget, const QRect& area) {
+    xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const QPoint at = widget.mapTo(widget.window(), area.topLeft());
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_drawable_t(widget.window()->winId()),
+                      int16_t(at.x()), int16_t(at.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+        nullptr);
+    if (!reply) return {};
+    // The window's depth of 24 bits comes as 32 bits a pixel, as QImage holds RGB32.
+    const QImage image = QImage(xcb_get_image_data(reply), area.width(), area.height(),
+                                xcb_get_image_data_length(reply) / area.height(), QImage::Format_RGB32)
+                             .copy();
+    std::free(reply);
+    return image;
+}
+
+// Which of the given list rows the screen shows as a full paint of them would. The full paint goes into an
+// image of its own, so that checking leaves the window's buffers as the step left them for the next step.
+QList<bool> shownAsPainted(QWidget& list, const QList<QRect>& rows) {
+    QRect area;
+    for (const QRect& row : rows)
+        area |= row;
+    const QImage shown = shownPixels(list, area);
+    const QImage painted = list.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QList<bool> same;
+    for (const QRect& row : rows) {
+        const QRect inArea = row.translated(-area.topLeft());
+        same.append(!shown.isNull() && shown.copy(inArea) == painted.copy(inArea));
+    }
+    return same;
+}
+
+// How the list rows of one step compare with the rows that show something else after it. A row the step did
+// not repaint whole may still be right: a scroll moves the pixels drawn before. Whether it is right is read
+// from the screen, so a copy that moved the wrong pixels shows as stale like a row that was never painted.
 struct RowCount {
     int repainted = 0;
     int changed = 0;
+    int copied = 0;      // rows that show something else, and show it right without being repainted
     bool excess = false; // a row was repainted that still shows what it showed
-    bool stale = false;  // a row shows something else but was not repainted
+    bool stale = false;  // a row shows other pixels than a full repaint of it would
 };
 
-RowCount countRows(const QRegion& painted, const QList<QRect>& screenRows, const QStringList& before,
-                   const QStringList& after) {
+RowCount countRows(QWidget& list, const QRegion& painted, const QList<QRect>& screenRows,
+                   const QStringList& before, const QStringList& after) {
+    QList<QRect> notWhollyPainted;
+    for (const QRect& row : screenRows)
+        if (!(QRegion(row) - painted).isEmpty()) notWhollyPainted.append(row);
+    const QList<bool> shownRight =
+        notWhollyPainted.isEmpty() ? QList<bool>() : shownAsPainted(list, notWhollyPainted);
     RowCount count;
     for (qsizetype i = 0; i < screenRows.size(); ++i) {
         const bool repainted = painted.intersects(screenRows.at(i));
         const bool changed = before.at(i) != after.at(i);
+        const qsizetype checked = notWhollyPainted.indexOf(screenRows.at(i));
+        const bool right = checked < 0 || shownRight.at(checked);
         count.repainted += repainted;
         count.changed += changed;
+        count.copied += changed && !repainted && right;
         count.excess |= repainted && !changed;
-        count.stale |= changed && !repainted;
+        count.stale |= !right;
     }
     return count;
 }
@@ -205,8 +250,9 @@ struct Figures {
     Times times;
     std::vector<int> repainted;
     std::vector<int> changed;
+    std::vector<int> copied;
     int excess = 0; // steps that repainted a row that still shows what it showed
-    int stale = 0;  // steps that left a row unpainted that shows something else now
+    int stale = 0;  // steps that left a row showing other pixels than a full repaint would
     int late = 0;   // steps with a paint after their frame was counted as done
     QMap<QString, int> otherPaints;
 };
@@ -224,7 +270,12 @@ class KeyBench {
 
     int screenRows() const { return int(m_screenRows.size()); }
 
-    bool run(const Step& step, int steps, Figures& figures) {
+    // What one pass over the steps measures. Reading the rows from the screen takes more than a step itself,
+    // and what it leaves in the caches would slow the next step, so it has a pass of its own; the same keys
+    // from the same first row make the same steps.
+    enum class Pass { Times, Rows };
+
+    bool run(const Step& step, int steps, Pass pass, Figures& figures) {
         if (!untimedKey({Qt::Key_Home, Qt::NoModifier, ""})) return false;
         for (int i = 0; i < steps; ++i) {
             if (step.stopsAtLastRow && m_grid.row() == EntryGrid::kRows - 1 &&
@@ -236,19 +287,26 @@ class KeyBench {
             sendKey(m_window.entryList, step.keys[std::size_t(i) % step.keys.size()]);
             if (!processUntilPainted(m_recorder, 0, 1000)) return false;
             waitForXServer();
-            figures.times.add(clock);
-            const int paintsCounted = m_recorder.targetPaints();
+            if (pass == Pass::Times) {
+                figures.times.add(clock);
+                const int paintsCounted = m_recorder.targetPaints();
+                QCoreApplication::processEvents();
+                figures.late += m_recorder.targetPaints() != paintsCounted;
+                for (auto other = m_recorder.otherPaints().begin(); other != m_recorder.otherPaints().end();
+                     ++other)
+                    figures.otherPaints[other.key()] += other.value();
+                continue;
+            }
             QCoreApplication::processEvents();
-            figures.late += m_recorder.targetPaints() != paintsCounted;
-            const RowCount rows = countRows(m_recorder.regionOverTarget(), m_screenRows, before,
+            // A copy: the rows are checked against a paint of their own, which the recorder sees as well.
+            const QRegion painted = m_recorder.regionOverTarget();
+            const RowCount rows = countRows(*m_window.entryList, painted, m_screenRows, before,
                                             shownRows(m_grid, screenRows()));
             figures.repainted.push_back(rows.repainted);
             figures.changed.push_back(rows.changed);
+            figures.copied.push_back(rows.copied);
             figures.excess += rows.excess;
             figures.stale += rows.stale;
-            for (auto other = m_recorder.otherPaints().begin(); other != m_recorder.otherPaints().end();
-                 ++other)
-                figures.otherPaints[other.key()] += other.value();
         }
         return true;
     }
@@ -310,16 +368,18 @@ void print(const Step& step, const Figures& figures, double floorMs) {
     const double p99Ms = percentile99(wall);
     const double maxMs = *std::max_element(wall.begin(), wall.end());
     const bool met = p99Ms < kFrameMs && figures.excess == 0 && figures.stale == 0 && figures.late == 0;
-    std::printf("%-9s %8.3f %8.3f %8.3f %8.3f %8.3f %6.2f %6s %14s %14s %6d %6s\n", step.name, meanMs, p99Ms,
-                maxMs, mean(figures.times.processor), floorMs, meanMs / floorMs,
+    std::printf("%-9s %8.3f %8.3f %8.3f %8.3f %8.3f %6.2f %6s %14s %14s %14s %6d %6s\n", step.name, meanMs,
+                p99Ms, maxMs, mean(figures.times.processor), floorMs, meanMs / floorMs,
                 p99Ms < kFrameMs ? "yes" : "no", rowFigures(figures.repainted).data(),
-                rowFigures(figures.changed).data(), figures.excess, met ? "met" : "MISSED");
+                rowFigures(figures.changed).data(), rowFigures(figures.copied).data(), figures.excess,
+                met ? "met" : "MISSED");
     std::printf("          also painted, per step:");
     const double steps = double(wall.size());
     for (auto other = figures.otherPaints.begin(); other != figures.otherPaints.end(); ++other)
         std::printf(" %s %.2f", qPrintable(other.key()), other.value() / steps);
     std::printf(figures.otherPaints.isEmpty() ? " nothing\n" : "\n");
-    if (figures.stale > 0) std::printf("          %d steps left a changed row unpainted\n", figures.stale);
+    if (figures.stale > 0)
+        std::printf("          %d steps left a row showing other than a full repaint would\n", figures.stale);
     if (figures.late > 0)
         std::printf("          %d steps painted again after their frame was counted\n", figures.late);
     std::fflush(stdout);
@@ -375,15 +435,18 @@ int main(int argc, char** argv) {
         "frames\n"
         "cpu: this program's processor time per step; the rest is waiting for the X server or for a "
         "busy processor (load average %s)\n"
-        "rows: of the %d list rows in view, fewest/most/mean per step that were repainted, and that "
-        "show something else after the step; excess: steps that repainted a row that did not change\n",
+        "rows: of the %d list rows in view, fewest/most/mean per step that were repainted, that show "
+        "something else after the step, and of those that show it right without a repaint, the scroll having "
+        "moved their pixels; excess: steps that repainted a row that did not change\n",
         steps, MainWindow::kClientSize.width(), MainWindow::kClientSize.height(), floorMs,
         mean(floor.processor), steps, loadAverage().constData(), bench.screenRows());
-    std::printf("%-9s %8s %8s %8s %8s %8s %6s %6s %14s %14s %6s %6s\n", "step", "mean ms", "p99 ms", "max ms",
-                "cpu ms", "floor ms", "ratio", "<16.7", "repainted rows", "changed rows", "excess", "goal");
+    std::printf("%-9s %8s %8s %8s %8s %8s %6s %6s %14s %14s %14s %6s %6s\n", "step", "mean ms", "p99 ms",
+                "max ms", "cpu ms", "floor ms", "ratio", "<16.7", "repainted rows", "changed rows",
+                "copied rows", "excess", "goal");
     for (const Step& step : kSteps) {
         Figures figures;
-        if (!bench.run(step, steps, figures)) {
+        if (!bench.run(step, steps, KeyBench::Pass::Times, figures) ||
+            !bench.run(step, steps, KeyBench::Pass::Rows, figures)) {
             std::fprintf(stderr, "%s: the list did not paint\n", step.name);
             return 1;
         }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cstdlib>
+
 namespace {
 
 const QColor kBackground(16, 48, 64);
@@ -20,13 +22,17 @@ constexpr int kRowPitch = EntryGridView::kRowHeight + EntryGridView::kLineWidth;
 } // namespace
 
 EntryGridView::EntryGridView(Browser& browser, const QRect& geometry, QWidget* parent)
-    : QWidget(parent), m_browser(browser), m_grid(browser.grid()) {
+    : QWidget(parent), m_browser(browser), m_grid(browser.grid()), m_shownTopRow(m_grid.topRow()) {
     setGeometry(geometry);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(Fonts::sans(43));
     connect(&m_grid, &EntryGrid::rowsChanged, this, &EntryGridView::repaintRows);
-    connect(&m_grid, &EntryGrid::topRowChanged, this, [this] { update(); });
+    connect(&m_grid, &EntryGrid::topRowChanged, this, &EntryGridView::scrollTo);
+}
+
+QRect EntryGridView::innerRect() const {
+    return rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
 }
 
 QRect EntryGridView::rowRect(int row) const {
@@ -38,6 +44,18 @@ QRect EntryGridView::rowRect(int row) const {
 void EntryGridView::repaintRows(int first, int last) {
     for (int row = first; row <= last; ++row)
         update(rowRect(row));
+}
+
+// Moving the drawn rows costs a copy of pixels, drawing them costs text for every cell. A jump as long as the
+// rows shown whole would bring along at most the cut last row, which must be drawn again anyway. The border
+// stays where it is, so only the inside moves. Rows still waiting to be repainted move along with the pixels.
+void EntryGridView::scrollTo(int topRow) {
+    const int rows = topRow - m_shownTopRow;
+    m_shownTopRow = topRow;
+    if (std::abs(rows) < innerRect().height() / kRowPitch)
+        scroll(0, -rows * kRowPitch, innerRect());
+    else
+        update();
 }
 
 namespace {
@@ -71,7 +89,7 @@ void EntryGridView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), kBackground);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setClipRect(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder));
+    painter.setClipRect(innerRect());
     const QColor gridLine = palette().color(QPalette::Mid);
     for (int row = rowAt(event->rect().top()); row <= rowAt(event->rect().bottom()) && row < EntryGrid::kRows;
          ++row) {

@@ -6,7 +6,8 @@ class Browser;
 class EntryGrid;
 
 // The list: draws the browser's entry grid and hands the keys and clicks it receives to the browser. It
-// repaints only the rows whose cells or selection changed, and the whole view only when it scrolls.
+// repaints only the rows whose cells or selection changed. When it scrolls by less than it shows whole, it
+// moves the rows already drawn and paints only the strip that comes into view; a longer jump repaints it all.
 class EntryGridView : public QWidget {
     Q_OBJECT
   public:
@@ -29,8 +30,11 @@ class EntryGridView : public QWidget {
 
   private:
     void repaintRows(int first, int last);
+    void scrollTo(int topRow);
     int rowAt(int y) const;
+    QRect innerRect() const;
 
     Browser& m_browser;
     EntryGrid& m_grid;
+    int m_shownTopRow; // the top row the drawn pixels show, to know how far they must move
 };

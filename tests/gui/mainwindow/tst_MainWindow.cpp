@@ -7,8 +7,11 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 // The real main window on the offscreen platform, over a slot folder of 40 files.
@@ -40,6 +43,38 @@ class PaintCounter : public QObject {
   private:
     QWidget* m_widget;
 };
+
+// Gathers the region a widget repaints itself.
+class PaintedRegion : public QObject {
+  public:
+    explicit PaintedRegion(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+  private:
+    QWidget* m_widget;
+};
+
+// Paints at once whatever the window has waiting to be painted, as the next frame would.
+void paintWaitingUpdates(QWidget* window) {
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
+}
+
+// The list's pixels as the window holds them to show, not a fresh paint of it as QWidget::grab() makes.
+QImage shownList(const MainWindow& window) {
+    const QRect list = window.entryList->geometry();
+    return window.screen()
+        ->grabWindow(window.winId(), list.x(), list.y(), list.width(), list.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -152,6 +187,63 @@ class TestMainWindow : public QObject {
         // Both are painted in one pass: once the number is, the window would have been.
         QTRY_VERIFY(numberPaints.count > 0);
         QCOMPARE(windowPaints.count, 0);
+    }
+
+    // A scroll moves the rows already drawn: what the list then shows is what a full repaint shows, also when
+    // several steps come before the next frame.
+    void scrolledListShowsWhatARepaintShows_data() {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<bool>("framePerKey");
+        using Keys = QList<QKeyCombination>;
+        const QKeyCombination down(Qt::Key_Down), up(Qt::Key_Up), pageDown(Qt::Key_PageDown);
+        const QKeyCombination viewDown(Qt::CTRL | Qt::Key_Down), viewUp(Qt::CTRL | Qt::Key_Up);
+        const Keys pastTheLastRow(9, down);
+        const Keys backAboveTheTop = Keys(12, down) + Keys(12, up);
+        const Keys viewAlone = {viewDown, viewDown, viewDown, viewUp};
+        const Keys selectionThenView = {down, viewDown, viewDown};
+        const Keys mixed = {pageDown, viewDown, Qt::Key_PageUp, up, up, up, down};
+        for (const bool framePerKey : {true, false}) {
+            const char* frames = framePerKey ? "a frame per key" : "one frame";
+            QTest::addRow("down past the last row shown, %s", frames) << pastTheLastRow << framePerKey;
+            QTest::addRow("up back above the top, %s", frames) << backAboveTheTop << framePerKey;
+            QTest::addRow("page down, %s", frames) << Keys(2, pageDown) << framePerKey;
+            QTest::addRow("the view alone, %s", frames) << viewAlone << framePerKey;
+            QTest::addRow("the selection, then the view, %s", frames) << selectionThenView << framePerKey;
+            QTest::addRow("mixed, %s", frames) << mixed << framePerKey;
+        }
+    }
+    void scrolledListShowsWhatARepaintShows() {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(bool, framePerKey);
+        WindowFixture f;
+        paintWaitingUpdates(f.window.get());
+        const QImage atStart = shownList(*f.window);
+        const QSignalSpy scrolls(&f.browser.grid(), &EntryGrid::topRowChanged);
+        for (const QKeyCombination key : keys) {
+            QTest::keyClick(f.window->entryList, key.key(), key.keyboardModifiers());
+            if (framePerKey) paintWaitingUpdates(f.window.get());
+        }
+        paintWaitingUpdates(f.window.get());
+        QVERIFY(scrolls.count() > 0);
+        const QImage scrolled = shownList(*f.window);
+        QVERIFY(scrolled != atStart);
+        f.window->entryList->repaint();
+        QCOMPARE(scrolled, shownList(*f.window));
+    }
+
+    // Scrolling by a row draws the row that comes into view, not the rows that were drawn already.
+    void aOneRowScrollRepaintsTheNewRowAlone() {
+        WindowFixture f;
+        paintWaitingUpdates(f.window.get());
+        PaintedRegion painted(f.window->entryList);
+        QTest::keyClick(f.window->entryList, Qt::Key_Down, Qt::ControlModifier);
+        paintWaitingUpdates(f.window.get());
+        const EntryGrid& grid = f.browser.grid();
+        QCOMPARE(grid.topRow(), 1);
+        QVERIFY(painted.region.intersects(f.window->entryList->rowRect(grid.topRow() + 10)));
+        for (int row = grid.topRow(); row < grid.lastVisibleRow(); ++row)
+            QVERIFY2(!painted.region.intersects(f.window->entryList->rowRect(row)),
+                     qPrintable(QString::number(row)));
     }
 
     void clickSelectsTheRowUnderThePointer() {

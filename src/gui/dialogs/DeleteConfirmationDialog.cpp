@@ -156,13 +156,8 @@ void DeleteConfirmationDialog::reject() {
 
 // Every key goes to the question's table, the buttons' own keys (Enter, the space bar, the arrows) included:
 // what the focused button answers is the question's business.
-void DeleteConfirmationDialog::takeKey(QKeyEvent* event) {
-    if (m_question && m_question->take(inputOf(*event))) return;
-    if (m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
-}
-
 void DeleteConfirmationDialog::keyPressEvent(QKeyEvent* event) {
-    takeKey(event);
+    takeKey(m_question, m_keyEcho, *event);
 }
 
 bool DeleteConfirmationDialog::focusNextPrevChild(bool next) {
@@ -174,7 +169,7 @@ bool DeleteConfirmationDialog::focusNextPrevChild(bool next) {
 bool DeleteConfirmationDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool button = watched == okButton || watched == cancelButton;
     if (button && event->type() == QEvent::KeyPress) {
-        takeKey(static_cast<QKeyEvent*>(event));
+        takeKey(m_question, m_keyEcho, *static_cast<QKeyEvent*>(event));
         return true;
     }
     if (event->type() == QEvent::FocusIn && m_question) {

@@ -56,7 +56,6 @@ class DeleteConfirmationDialog : public QDialog {
     void detach();
     void showCaptions();
     void showFocus();
-    void takeKey(QKeyEvent* event);
 
     DeleteConfirmation* m_question = nullptr;
     QList<QMetaObject::Connection> m_questionConnections;

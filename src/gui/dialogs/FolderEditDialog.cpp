@@ -231,9 +231,7 @@ bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
 
 // Reached by the keys that neither the path being typed nor the focused button had a use for.
 void FolderEditDialog::keyPressEvent(QKeyEvent* event) {
-    if (m_state && m_state->take(inputOf(*event))) return;
-    if (m_keyEcho) echoKeyWithoutCommand(*m_keyEcho, *event);
-    event->ignore();
+    if (!takeKey(m_state, m_keyEcho, *event)) event->ignore();
 }
 
 void FolderEditDialog::done(int result) {

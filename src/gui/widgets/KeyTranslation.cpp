@@ -1,5 +1,6 @@
 #include "gui/widgets/KeyTranslation.h"
 
+#include "core/input/InputReceiver.h"
 #include "core/input/KeyEcho.h"
 
 #include <QKeyEvent>
@@ -84,6 +85,12 @@ Input inputOf(const QKeyEvent& event) {
 }
 
 void echoKeyWithoutCommand(KeyEcho& echo, const QKeyEvent& event) {
-    if (isModifier(event.key())) return;
-    echo.withoutCommand(inputOf(event));
+    takeKey(nullptr, &echo, event);
+}
+
+bool takeKey(InputReceiver* window, KeyEcho* echo, const QKeyEvent& event) {
+    const Input input = inputOf(event);
+    if (window && window->take(input)) return true;
+    if (echo && !isModifier(event.key())) echo->withoutCommand(input);
+    return false;
 }

@@ -24,6 +24,9 @@ int ignoreXErrors(Display*, XErrorEvent*) {
 // typed a few milliseconds apart get distinct times, as a person's would.
 constexpr int kKeyGapMs = 5;
 
+// How long a window manager may keep a click to itself before it hands it on.
+constexpr int kPointerFreeTimeoutMs = 10000;
+
 // Window managers send this as the time of the close request; Qt does not look at it.
 constexpr long kCurrentTime = CurrentTime;
 
@@ -258,12 +261,32 @@ bool XClient::click(WindowId window, const QPoint& at) {
     XTestFakeButtonEvent(m_display, Button1, True, CurrentTime);
     XTestFakeButtonEvent(m_display, Button1, False, CurrentTime);
     XSync(m_display, False);
-    // A window manager holds a press on a client until it has focused and raised it, and then replays it
-    // where the pointer is by then: the pointer stays until that is over.
-    QThread::msleep(kKeyGapMs);
+    // A window manager holds a press on a client (the pointer frozen under its grab) until it has focused and
+    // raised the client, and then replays it where the pointer is by then: the pointer stays until nobody
+    // holds it, which also means the client has had the press and the release.
+    const bool delivered = waitUntilPointerFree();
     if (known) XTestFakeMotionEvent(m_display, screen, homeX, homeY, CurrentTime);
     XSync(m_display, False);
-    return true;
+    return delivered;
+}
+
+bool XClient::waitUntilPointerFree() {
+    QDeadlineTimer deadline(kPointerFreeTimeoutMs);
+    for (;;) {
+        const int result = XGrabPointer(m_display, DefaultRootWindow(m_display), False, 0, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime);
+        if (result == GrabSuccess) {
+            XUngrabPointer(m_display, CurrentTime);
+            XSync(m_display, False);
+            return true;
+        }
+        if (deadline.hasExpired()) {
+            m_error = QStringLiteral("another client still held the pointer %1 ms after a click")
+                          .arg(kPointerFreeTimeoutMs);
+            return false;
+        }
+        QThread::msleep(kKeyGapMs);
+    }
 }
 
 bool XClient::offersProtocol(WindowId window, const char* protocol) {

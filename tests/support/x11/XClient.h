@@ -69,6 +69,7 @@ class XClient {
     unsigned long atom(const char* name);
     int keycodeFor(const QString& keysymName, bool* needsShift);
     bool offersProtocol(WindowId window, const char* protocol);
+    bool waitUntilPointerFree();
 
     _XDisplay* m_display = nullptr;
     QString m_error;

@@ -64,6 +64,7 @@ int main(int argc, char* argv[]) {
     system.settingsFile.allowCreatingFolder(settings.creatableFolder);
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
     browser.setOpenedMarksFile(&system.openedMarksFile);
+    browser.setFolderWatch(system.folderWatch);
     if (browser.start(environment))
         return finish(browser, 0); // the first copy keeps running; this one has done its start-up and saves
     MainWindow window(browser);
@@ -78,6 +79,9 @@ int main(int argc, char* argv[]) {
     input.setSelvoraWindowActive(activeWindow.isSelvoraWindowActive());
     QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &input,
                      &InputRouter::setSelvoraWindowActive);
+    browser.setWindowActive(activeWindow.isSelvoraWindowActive());
+    QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &browser,
+                     &Browser::setWindowActive);
     // Starting SDL takes long enough to hold up the first frame, which has no use for a game controller.
     std::unique_ptr<SdlGameControllers> gameControllers;
     afterFirstFrame(window, [&] {

@@ -18,6 +18,11 @@ Browser::Browser(std::shared_ptr<FolderEnumerator> folders, std::shared_ptr<File
     : QObject(parent), m_folders(std::move(folders)), m_opener(std::move(opener)),
       m_remover(std::move(remover)), m_settings(settingsFile) {
     m_grid.setSelectionStep([this](int row) { selectionMoved(row); });
+    m_rereadTimer.setSingleShot(true);
+    connect(&m_rereadTimer, &QTimer::timeout, this, &Browser::tryReread);
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_watchState == WatchState::Unwatched) rereadListedFolder();
+    });
 }
 
 bool Browser::start(const StartupEnvironment& environment) {
@@ -119,25 +124,32 @@ Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QStr
     return listing;
 }
 
+QString Browser::readKey(const QString& folder) const {
+    return folder + QChar(0) + m_state.viewFileExt + QChar(0) + QString::number(int(m_state.entryOrder));
+}
+
+BackgroundCalls::CallPtr Browser::startRead(const QString& folder, std::shared_ptr<FolderListing> listing,
+                                            std::function<void()> answer) {
+    m_sinceRead.start();
+    BackgroundCalls::CallPtr call = m_calls.start(
+        [folders = m_folders, listing, folder, viewFileExt = m_state.viewFileExt, order = m_state.entryOrder](
+            BackgroundCalls::Call&) { *listing = readFolder(*folders, folder, viewFileExt, order); },
+        std::move(answer));
+    m_reads.insert(readKey(folder), {call, listing});
+    return call;
+}
+
 void Browser::listFolder(const QString& folder, std::optional<Placement> placement) {
     ++m_listingSerial;
     if (m_listingCall) m_listingCall->giveUp();
     m_reads.removeIf([this](const auto& read) { return m_calls.hasReturned(read.value().call); });
-    const QString key =
-        folder + QChar(0) + m_state.viewFileExt + QChar(0) + QString::number(int(m_state.entryOrder));
-    const auto pending = m_reads.constFind(key);
+    const auto pending = m_reads.constFind(readKey(folder));
     if (pending != m_reads.cend() &&
         m_calls.reuse(pending->call, listingAnswer(folder, pending->listing, placement))) {
         m_listingCall = pending->call;
     } else {
         auto listing = std::make_shared<FolderListing>();
-        m_listingCall = m_calls.start(
-            [folders = m_folders, listing, folder, viewFileExt = m_state.viewFileExt,
-             order = m_state.entryOrder](BackgroundCalls::Call&) {
-                *listing = readFolder(*folders, folder, viewFileExt, order);
-            },
-            listingAnswer(folder, listing, placement));
-        m_reads.insert(key, {m_listingCall, listing});
+        m_listingCall = startRead(folder, listing, listingAnswer(folder, listing, placement));
     }
     if (m_calls.waitFor(m_listingCall, m_patience)) return;
 
@@ -156,12 +168,14 @@ std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_
         const bool late = !m_state.awaitedFolder.isEmpty();
         if (!late) {
             showListing(folder, *listing, placement);
+            watchListedFolder();
             return;
         }
         m_state.awaitedFolder.clear();
         m_awaitedPlacement.reset();
         if (placement) m_state.currentEntryNo = placement->entryNo;
         showListing(folder, *listing, placement);
+        watchListedFolder();
         updateIndicator(m_grid.cell(1, m_grid.row()));
         emit waitChanged();
     };
@@ -174,6 +188,7 @@ void Browser::showListing(const QString& folder, const FolderListing& listing,
     s.entryNameBytes = listing.nameBytes;
     s.entryCount = int(s.entryNames.size());
     m_listedFolder = QFile::encodeName(folder);
+    m_listedFolderText = folder;
     markListedEntries();
     fillGrid();
     if (placement) place(*placement);

@@ -16,13 +16,16 @@
 #include "core/system/FileOpener.h"
 #include "core/system/FileRemover.h"
 #include "core/system/FolderEnumerator.h"
+#include "core/system/FolderWatch.h"
 #include "core/system/OpenedMarksFile.h"
 #include "core/system/StartupEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -38,6 +41,7 @@ class Browser : public QObject, public InputReceiver {
     // a call that hangs keeps them alive for as long as it needs them, whenever the browser goes.
     Browser(std::shared_ptr<FolderEnumerator> folders, std::shared_ptr<FileOpener> opener,
             std::shared_ptr<FileRemover> remover, SettingsFile& settingsFile, QObject* parent = nullptr);
+    ~Browser() override;
     // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
     void setDialogHost(DialogHost* host) { m_dialogs = host; }
     // Where the marks of opened files are kept between runs; without one they last for this run only.
@@ -56,6 +60,27 @@ class Browser : public QObject, public InputReceiver {
         m_patience = patience;
         m_answerLimit = answerLimit;
     }
+    // What tells the browser that the listed folder changed. Without one, or for a folder it has no watch
+    // for, the listed folder is read again whenever a Selvora window becomes active, and every poll interval
+    // while one stays active.
+    void setFolderWatch(std::shared_ptr<FolderWatch> watch);
+    // Bursts of changes are read at most once per gap.
+    static constexpr std::chrono::milliseconds kRereadGap{1000};
+    static constexpr std::chrono::milliseconds kPollInterval{30000};
+    void setRereadPace(std::chrono::milliseconds gap, std::chrono::milliseconds pollInterval) {
+        m_rereadGap = gap;
+        m_pollInterval = pollInterval;
+    }
+    // A Selvora window became active, or none is any more.
+    void setWindowActive(bool active);
+    // The listed folder may have changed: it is read again, away from the window's thread and without a
+    // waiting sign, and the list follows what the read finds.
+    void rereadListedFolder();
+    // Whether the listed folder is watched for changes; while the watch is being set up it is not.
+    bool listedFolderWatched() const { return m_watchId.has_value(); }
+    // Whether a read again is wanted and waits for its turn.
+    bool rereadPending() const { return m_rereadWanted || m_rereadTimer.isActive(); }
+
     // Whether a call into a file system has begun and not returned, or waits for a thread to begin.
     bool waitsOnFileSystem() const { return !m_calls.isIdle(); }
     const BackgroundCalls& backgroundCalls() const { return m_calls; }
@@ -143,6 +168,16 @@ class Browser : public QObject, public InputReceiver {
     std::function<void()> listingAnswer(const QString& folder, std::shared_ptr<FolderListing> listing,
                                         std::optional<Placement> placement);
     void showListing(const QString& folder, const FolderListing& listing, std::optional<Placement> placement);
+    // Reads of one folder, extension list and order are the same read.
+    QString readKey(const QString& folder) const;
+    BackgroundCalls::CallPtr startRead(const QString& folder, std::shared_ptr<FolderListing> listing,
+                                       std::function<void()> answer);
+    void watchListedFolder();
+    void unwatch();
+    void tryReread();
+    void showReread(const FolderListing& listing);
+    // The entry number a slot remembers, moved to where its entry went; the same number when it went away.
+    static int followedEntryNo(int entryNo, const QByteArrayList& before, const QByteArrayList& after);
     void fillGrid();
     void place(const Placement& placement);
     // Where the person is in the current slot; while its folder is awaited, where they will be.
@@ -206,6 +241,24 @@ class Browser : public QObject, public InputReceiver {
     // Counts listings, so that an answer about an entry of a list no longer shown is let go.
     quint64 m_listingSerial = 0;
     std::optional<Placement> m_awaitedPlacement;
+    // The folder shown, as its listing was asked for.
+    QString m_listedFolderText;
+    std::shared_ptr<FolderWatch> m_watch;
+    // The folder the watch is for, whether or not it has one (yet).
+    QByteArray m_watchedFolder;
+    std::optional<FolderWatch::Id> m_watchId;
+    // Counts the watches asked for, so that one that comes after the list moved on is let go at once.
+    quint64 m_watchSerial = 0;
+    enum class WatchState { Adding, Watched, Unwatched };
+    WatchState m_watchState = WatchState::Unwatched;
+    bool m_rereadWanted = false;
+    bool m_windowActive = false;
+    std::chrono::milliseconds m_rereadGap = kRereadGap;
+    std::chrono::milliseconds m_pollInterval = kPollInterval;
+    // Since the last read of the listed folder began.
+    QElapsedTimer m_sinceRead;
+    QTimer m_rereadTimer;
+    QTimer m_pollTimer;
     // Last: calls still queued go before anything their answers would reach.
     BackgroundCalls m_calls{kMaxFileSystemThreads};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/InotifyFolderWatch.h"
 #include "platform/files/LinuxFileOpener.h"
 #include "platform/files/LinuxFileRemover.h"
 #include "platform/files/LinuxFolderEnumerator.h"
@@ -14,6 +15,7 @@ struct LinuxSystem {
     std::shared_ptr<LinuxFolderEnumerator> folders = std::make_shared<LinuxFolderEnumerator>();
     std::shared_ptr<LinuxFileOpener> opener = std::make_shared<LinuxFileOpener>();
     std::shared_ptr<LinuxFileRemover> remover = std::make_shared<LinuxFileRemover>();
+    std::shared_ptr<InotifyFolderWatch> folderWatch = std::make_shared<InotifyFolderWatch>();
     PosixSettingsFile settingsFile;
     XdgOpenedMarksFile openedMarksFile;
 };

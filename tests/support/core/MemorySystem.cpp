@@ -72,6 +72,7 @@ bool MemoryFolderEnumerator::firstTaken(const QString& folder,
                                         const std::function<bool(const EnumeratedEntry&)>& takes, int limit,
                                         QList<EnumeratedEntry>& taken, EntryOrder) {
     taken.clear();
+    ++m_reads;
     m_held->pass(QFile::encodeName(folder));
     const QByteArray path = MemoryFileSystem::normal(QFile::encodeName(folder));
     const std::optional<QByteArrayList> names = m_files.list(path);
@@ -151,4 +152,42 @@ bool MemorySettingsFile::replace(const QString& path, const QByteArray& bytes) {
 
 void MemorySettingsFile::removeLeftovers(const QString& path) {
     sweptPaths.append(path);
+}
+
+std::optional<FolderWatch::Id> MemoryFolderWatch::add(const QByteArray& folder) {
+    m_held->pass(folder);
+    const QByteArray path = MemoryFileSystem::normal(folder);
+    const std::lock_guard lock(m_mutex);
+    if (m_refused.contains(path)) return std::nullopt;
+    const Id id = m_ids.contains(path) ? m_ids.value(path) : m_nextId++;
+    m_ids.insert(path, id);
+    ++m_adds[id];
+    return id;
+}
+
+void MemoryFolderWatch::remove(Id id) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_adds.contains(id) || --m_adds[id] > 0) return;
+    m_adds.remove(id);
+    m_ids.remove(m_ids.key(id));
+}
+
+void MemoryFolderWatch::refuse(const QByteArray& folder) {
+    const std::lock_guard lock(m_mutex);
+    m_refused.append(MemoryFileSystem::normal(folder));
+}
+
+void MemoryFolderWatch::change(const QByteArray& folder) {
+    std::optional<Id> id;
+    {
+        const std::lock_guard lock(m_mutex);
+        const QByteArray path = MemoryFileSystem::normal(folder);
+        if (m_ids.contains(path)) id = m_ids.value(path);
+    }
+    if (id && m_report) m_report(*id);
+}
+
+int MemoryFolderWatch::watchCount() const {
+    const std::lock_guard lock(m_mutex);
+    return int(m_adds.size());
 }

@@ -4,11 +4,14 @@
 #include "core/system/FileOpener.h"
 #include "core/system/FileRemover.h"
 #include "core/system/FolderEnumerator.h"
+#include "core/system/FolderWatch.h"
 #include "core/system/OpenedMarksFile.h"
 #include "core/system/SettingsFile.h"
 
 #include <QByteArrayList>
+#include <QMap>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -46,10 +49,39 @@ class MemoryFolderEnumerator : public FolderEnumerator {
     bool isFolder(const QString& path) override;
     bool firstTaken(const QString& folder, const std::function<bool(const EnumeratedEntry&)>& takes,
                     int limit, QList<EnumeratedEntry>& taken, EntryOrder order = EntryOrder::Name) override;
+    // Folder reads begun so far.
+    int reads() const { return m_reads.load(); }
 
   private:
     const MemoryFileSystem& m_files;
     std::shared_ptr<HeldFolders> m_held;
+    std::atomic<int> m_reads{0};
+};
+
+// Watches folders of the tree as the kernel would, except where the test made a folder a share that reports
+// nothing; the test tells it of a change. Adding a watch in a held folder waits like any lookup.
+class MemoryFolderWatch : public FolderWatch {
+  public:
+    explicit MemoryFolderWatch(std::shared_ptr<HeldFolders> held) : m_held(std::move(held)) {}
+    std::optional<Id> add(const QByteArray& folder) override;
+    void remove(Id id) override;
+    void setChangeReport(std::function<void(Id)> report) override { m_report = std::move(report); }
+
+    // The folder gets no watch from now on.
+    void refuse(const QByteArray& folder);
+    // An entry of the folder came or went: reported when the folder is watched.
+    void change(const QByteArray& folder);
+    // Watches held at the moment.
+    int watchCount() const;
+
+  private:
+    std::shared_ptr<HeldFolders> m_held;
+    std::function<void(Id)> m_report;
+    mutable std::mutex m_mutex;
+    QByteArrayList m_refused;
+    QMap<QByteArray, Id> m_ids;
+    QMap<Id, int> m_adds;
+    Id m_nextId = 1;
 };
 
 class MemoryFileRemover : public FileRemover {
@@ -120,13 +152,15 @@ struct MemorySystem {
     explicit MemorySystem(MemoryFileSystem& files)
         : folders(std::make_shared<MemoryFolderEnumerator>(files, held)),
           opener(std::make_shared<RecordingOpener>(held)),
-          remover(std::make_shared<MemoryFileRemover>(files, held)), settingsFile(files),
+          remover(std::make_shared<MemoryFileRemover>(files, held)),
+          folderWatch(std::make_shared<MemoryFolderWatch>(held)), settingsFile(files),
           openedMarksFile(files) {}
 
     std::shared_ptr<HeldFolders> held = std::make_shared<HeldFolders>();
     std::shared_ptr<MemoryFolderEnumerator> folders;
     std::shared_ptr<RecordingOpener> opener;
     std::shared_ptr<MemoryFileRemover> remover;
+    std::shared_ptr<MemoryFolderWatch> folderWatch;
     MemorySettingsFile settingsFile;
     MemoryOpenedMarksFile openedMarksFile;
 };

@@ -7,7 +7,7 @@
 //   selvora_heldfs MOUNTPOINT NAME...
 // Each NAME is a file of the root ("a.mp4"), a folder ("media/") or a file in a folder ("media/a.mp4").
 // Commands on standard input, one per line, each answered with a line "ok" (or a number) on standard output:
-//   hold | release | delay MS | held (how many calls wait now) | quit
+//   hold | release | delay MS | held (how many calls wait now) | add NAME (as on the command line) | quit
 // The first line of output is "ready" once the file system is mounted. The end of standard input quits.
 #define FUSE_USE_VERSION 31
 
@@ -43,6 +43,16 @@ std::atomic<int> delayMs{0};
 std::atomic<int> heldCalls{0};
 std::string mountPoint;
 struct fuse* session = nullptr;
+ino_t nextInode = 1; // under treeMutex
+
+// name as on the command line: "a.mp4", "media/", "media/a.mp4".
+void addEntry(std::string name) {
+    static const timespec made{1700000000, 0};
+    const bool folder = name.back() == '/';
+    if (folder) name.pop_back();
+    const std::lock_guard lock(treeMutex);
+    tree["/" + name] = {folder, nextInode++, made};
+}
 
 // The calling thread's pending signals include SIGKILL once its process is being killed, whether by a kill
 // or by another thread's exit; a thread that is gone has been killed too.
@@ -158,6 +168,8 @@ void* start(fuse_conn_info*, fuse_config* config) {
                 holding = false;
             } else if (command.rfind("delay ", 0) == 0) {
                 delayMs = std::stoi(command.substr(6));
+            } else if (command.rfind("add ", 0) == 0 && command.size() > 4) {
+                addEntry(command.substr(4));
             } else if (command == "held") {
                 std::cout << heldCalls.load() << std::endl;
                 continue;
@@ -184,15 +196,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     mountPoint = argv[1];
-    const timespec made{1700000000, 0};
-    ino_t inode = 1;
-    tree["/"] = {true, inode++, made};
-    for (int i = 2; i < argc; ++i) {
-        std::string name = argv[i];
-        const bool folder = name.back() == '/';
-        if (folder) name.pop_back();
-        tree["/" + name] = {folder, inode++, made};
-    }
+    tree["/"] = {true, nextInode++, {1700000000, 0}};
+    for (int i = 2; i < argc; ++i)
+        addEntry(argv[i]);
 
     fuse_operations operations{};
     operations.getattr = getAttributes;

@@ -28,6 +28,8 @@ class HeldShare {
     bool release() { return command("release") == "ok"; }
     // Every call is answered after this delay; 0 answers at once.
     bool delay(int ms) { return command("delay " + QByteArray::number(ms)) == "ok"; }
+    // A file or folder appears in the share, named as in the constructor; another machine would add it so.
+    bool add(const QString& name) { return command("add " + name.toUtf8()) == "ok"; }
     // How many calls wait in the share at the moment.
     int heldCalls() { return command("held").toInt(); }
     // Waits until at least `count` calls wait in the share.

@@ -1,0 +1,159 @@
+// The real program while the listed folder changes behind it: files made and removed in a local folder show
+// without a key, a share's folder (FUSE, which reports no changes) shows a new file once Selvora is the
+// active window again, and in both the selection stays on its entry, so that Enter opens that entry.
+
+#include "ForeignWindow.h"
+#include "HeldShare.h"
+#include "OpenerRecorder.h"
+#include "PrivateSessionBus.h"
+#include "ProgramUnderTest.h"
+#include "StartSettings.h"
+#include "TempTree.h"
+#include "XvfbSession.h"
+
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Generous against a loaded machine; the program's own aim is two seconds, printed as measured.
+constexpr int kShownMs = 15000;
+constexpr int kShareSlot = 7;
+const QString kPlayerName = QStringLiteral("org.mpris.MediaPlayer2.selvora");
+
+// Slot 2 is a local folder, slot 7 the share's "media" folder; the program starts on `slot` with its third
+// entry selected (after ".." and a.mp4). The opener records what it is given; the session bus is the test's,
+// where the media player's name tells whether the window counts as active.
+class Fixture {
+  public:
+    explicit Fixture(int slot) {
+        tree.folder("slot2");
+        for (const char* name : {"slot2/a.mp4", "slot2/c.mp4", "slot2/e.mp4"})
+            tree.file(name);
+        QVERIFY2(bus.isRunning(), qPrintable(bus.errorText()));
+        program.setEnvironmentAdjustment([this](const QProcessEnvironment& env) {
+            return recorder.environment(OpenerRecorder::Route::Direct, bus.environment(env));
+        });
+        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
+        QVERIFY2(recorder.isReady(), qPrintable(recorder.errorText()));
+        StartSettings settings(slot, 3);
+        settings.folder(slotFolder(slot)).extensions(".mp4");
+        settings.slotFolder(2, slotFolder(2)).slotFolder(kShareSlot, slotFolder(kShareSlot));
+        QVERIFY(program.writeIni(settings.text()));
+    }
+
+    QString slotFolder(int slot) const {
+        return slot == kShareSlot ? share.path(QStringLiteral("media"))
+                                  : tree.filePath(QStringLiteral("slot2"));
+    }
+    QByteArray path(int slot, const QByteArray& name) const {
+        return QFile::encodeName(slotFolder(slot)) + '/' + name;
+    }
+    bool playerNamed() {
+        const QDBusReply<QString> owner = desktop.interface()->serviceOwner(kPlayerName);
+        return owner.isValid() && !owner.value().isEmpty();
+    }
+
+    HeldShare share{{"media/", "media/a.mp4", "media/b.mp4"}};
+    TempTree tree;
+    PrivateSessionBus bus;
+    QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
+    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
+    OpenerRecorder recorder{program.homePath()};
+};
+
+// Waits until the window shows something else than `before`; the milliseconds it took, or -1.
+qint64 waitForChange(RunningProgram& run, const QImage& before) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kShownMs) {
+        if (run.grabWindow() != before) return clock.elapsed();
+        QTest::qWait(20);
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestRealProgramFolderChanges : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<XvfbSession> m_screen;
+
+  private slots:
+    void initTestCase() {
+        m_screen = std::make_unique<XvfbSession>(QSize(1920, 1080));
+        QVERIFY2(m_screen->isRunning(), qPrintable(m_screen->errorText()));
+    }
+
+    // c.mp4 is selected; b.mp4 comes before it, then a.mp4 goes: the list shows each change by itself, Enter
+    // opens c.mp4 and the row above it is the new b.mp4.
+    void localFolderShowsChanges() {
+        Fixture f(2);
+        if (QTest::currentTestFailed()) return;
+        auto run = f.program.start(*m_screen);
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+
+        QImage before = run->grabWindow();
+        f.tree.file("slot2/b.mp4");
+        const qint64 added = waitForChange(*run, before);
+        QVERIFY2(added >= 0, run->diagnostics().constData());
+        before = run->grabWindow();
+        QVERIFY(QFile::remove(f.tree.filePath(QStringLiteral("slot2/a.mp4"))));
+        const qint64 removed = waitForChange(*run, before);
+        QVERIFY2(removed >= 0, run->diagnostics().constData());
+        qInfo("shown after %lld ms (added) and %lld ms (removed)", added, removed);
+
+        QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(1), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({QStringLiteral("Up"), QStringLiteral("Return")}),
+                 run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(2), run->diagnostics().constData());
+        QCOMPARE(f.recorder.arguments(), QByteArrayList({f.path(2, "c.mp4"), f.path(2, "b.mp4")}));
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+        QCOMPARE(f.program.ini().value(QStringLiteral("Log"), QStringLiteral("cur_file_no"), QString()),
+                 QStringLiteral("2"));
+    }
+
+    // The share gains ab.mp4 while another program's window is active. Back in Selvora the folder is read
+    // again (held here, to see the read begin), and once it answers b.mp4 is still selected, ab.mp4 above it.
+    void shareShowsANewFileOnReturn() {
+        Fixture f(kShareSlot);
+        if (QTest::currentTestFailed()) return;
+        if (!f.share.unavailable().isEmpty()) QSKIP(qPrintable(f.share.unavailable()));
+        auto run = f.program.start(*m_screen);
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+
+        ForeignWindow other(m_screen->display());
+        QVERIFY2(other.takeFocus(), qPrintable(other.lastError()));
+        QTRY_VERIFY2_WITH_TIMEOUT(!f.playerNamed(), "the window stayed active", kShownMs);
+        QVERIFY(f.share.add(QStringLiteral("media/ab.mp4")));
+        QVERIFY(f.share.hold());
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        QVERIFY2(f.share.waitForHeldCalls(1, kShownMs), run->diagnostics().constData());
+        // While the read waits the list stays as it was and takes keys.
+        QVERIFY2(run->pressKeys({QStringLiteral("Down"), QStringLiteral("Up")}),
+                 run->diagnostics().constData());
+        const QImage before = run->grabWindow();
+        QVERIFY(f.share.release());
+        QVERIFY2(waitForChange(*run, before) >= 0, run->diagnostics().constData());
+
+        QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(1), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({QStringLiteral("Up"), QStringLiteral("Return")}),
+                 run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(2), run->diagnostics().constData());
+        QCOMPARE(f.recorder.arguments(),
+                 QByteArrayList({f.path(kShareSlot, "b.mp4"), f.path(kShareSlot, "ab.mp4")}));
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealProgramFolderChanges)
+#include "tst_RealProgramFolderChanges.moc"

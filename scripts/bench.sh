@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELVORA_TESTS=OFF >/dev/null
-cmake --build build-rel --target bench_scan bench_startup bench_keystep bench_pad_idle
+cmake --build build-rel --target bench_scan bench_startup bench_keystep bench_reread bench_pad_idle
 
 # A display of its own, the size of the screen the window is laid out for. Xvfb tells its display number
 # through -displayfd once it accepts clients; xvfb-run would need xauth as well.
@@ -35,6 +35,9 @@ build-rel/bench_startup
 echo
 echo "== Key steps of the window"
 build-rel/bench_keystep
+echo
+echo "== Reading the listed folder again: unchanged (nothing may be painted) and changed"
+build-rel/bench_reread
 echo
 echo "== Idle processor time with the game-controller code, without and with a controller attached"
 build-rel/bench_pad_idle

@@ -67,10 +67,8 @@ class Browser : public QObject, public InputReceiver {
     // Bursts of changes are read at most once per gap.
     static constexpr std::chrono::milliseconds kRereadGap{1000};
     static constexpr std::chrono::milliseconds kPollInterval{30000};
-    void setRereadPace(std::chrono::milliseconds gap, std::chrono::milliseconds pollInterval) {
-        m_rereadGap = gap;
-        m_pollInterval = pollInterval;
-    }
+    // A read waiting for its gap is measured against the new one.
+    void setRereadPace(std::chrono::milliseconds gap, std::chrono::milliseconds pollInterval);
     // A Selvora window became active, or none is any more.
     void setWindowActive(bool active);
     // The listed folder may have changed: it is read again, away from the window's thread and without a

@@ -48,6 +48,15 @@ void Browser::watchListedFolder() {
         });
 }
 
+void Browser::setRereadPace(std::chrono::milliseconds gap, std::chrono::milliseconds pollInterval) {
+    m_rereadGap = gap;
+    m_pollInterval = pollInterval;
+    if (m_pollTimer.isActive()) m_pollTimer.start(m_pollInterval);
+    if (!m_rereadTimer.isActive()) return;
+    m_rereadTimer.stop();
+    tryReread();
+}
+
 void Browser::setWindowActive(bool active) {
     m_windowActive = active;
     if (!active) {

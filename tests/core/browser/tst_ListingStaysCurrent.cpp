@@ -1,6 +1,5 @@
 #include "CoreFixture.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -141,25 +140,28 @@ class TestListingStaysCurrent : public QObject {
         QCOMPARE(rows.size() + top.size() + captions.size() + indicator.size() + wait.size(), 0);
     }
 
-    // A burst of changes is one read, the gap after the one before; the list then holds all of them.
+    // A burst of changes within the gap after a read is one read at the gap's end, which finds all of them.
     void burstIsOneReadPerGap() {
-        constexpr auto kGap = 300ms;
-        Fixture f(2, 1, kGap);
+        Fixture f(2, 1, 0ms);
         f.start();
         const int reads = f.system.folders->reads();
-        QElapsedTimer clock;
-        clock.start();
         f.tree.file("slot2/burst0.mp4");
         f.system.folderWatch->change(f.folder(2));
         f.waitForCalls();
         QCOMPARE(f.system.folders->reads(), reads + 1);
+        QCOMPARE(f.state().entryCount, 2 + kFiles);
+
+        f.browser.setRereadPace(1h, 1h);
         for (int i = 1; i <= 20; ++i) {
             f.tree.file("slot2/burst" + QByteArray::number(i) + ".mp4");
             f.system.folderWatch->change(f.folder(2));
         }
         QVERIFY(f.browser.rereadPending());
+        QVERIFY(!f.browser.waitsOnFileSystem());
+        QCOMPARE(f.state().entryCount, 2 + kFiles);
+
+        f.browser.setRereadPace(0ms, 1h); // the gap is over
         f.waitForCalls();
-        QVERIFY2(clock.elapsed() >= kGap.count(), QByteArray::number(clock.elapsed()).constData());
         QCOMPARE(f.system.folders->reads(), reads + 2);
         QCOMPARE(f.state().entryCount, 1 + kFiles + 21);
         QCOMPARE(f.selectedName(), QByteArray("e001.mp4"));
@@ -168,7 +170,7 @@ class TestListingStaysCurrent : public QObject {
     // A read that hangs leaves the list as it is, without a waiting sign, and no second read of the folder
     // goes after it; once it answers, one more read catches up with what changed meanwhile.
     void hangingRereadKeepsTheList() {
-        Fixture f(5);
+        Fixture f(5, 1, 0ms);
         f.start();
         const int reads = f.system.folders->reads();
         f.system.held->hold(f.folder(2));
@@ -189,6 +191,26 @@ class TestListingStaysCurrent : public QObject {
         QCOMPARE(f.system.folders->reads(), reads + 2);
         QCOMPARE(f.state().entryCount, 2 + kFiles);
         QCOMPARE(f.selectedName(), QByteArray("e005.mp4"));
+    }
+
+    // A delete made in Selvora, reported by the watch like any other change: the row stays selected and shows
+    // the entry that followed.
+    void deleteKeepsTheRow() {
+        Fixture f(11);
+        f.start();
+        f.dialogs.deleteAnswers = {true};
+        // A read while the question is shown, done before the removal changes the tree.
+        f.dialogs.meanwhile = [&f] {
+            f.system.folderWatch->change(f.folder(2));
+            QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
+        };
+        f.browser.deleteSelected();
+        f.system.folderWatch->change(f.folder(2));
+        f.waitForCalls();
+        QVERIFY(f.tree.content(f.entry(10)).isNull());
+        QCOMPARE(f.state().entryCount, kFiles);
+        QCOMPARE(f.browser.grid().row(), 10);
+        QCOMPARE(f.selectedName(), QByteArray("e011.mp4"));
     }
 
     // A folder without a watch (a share) is read when a Selvora window becomes active and while it stays so;

@@ -250,7 +250,6 @@ class Browser : public QObject, public InputReceiver {
     enum class WatchState { Adding, Watched, Unwatched };
     WatchState m_watchState = WatchState::Unwatched;
     bool m_rereadWanted = false;
-    bool m_windowActive = false;
     std::chrono::milliseconds m_rereadGap = kRereadGap;
     std::chrono::milliseconds m_pollInterval = kPollInterval;
     // Since the last read of the listed folder began.

@@ -58,7 +58,6 @@ void Browser::setRereadPace(std::chrono::milliseconds gap, std::chrono::millisec
 }
 
 void Browser::setWindowActive(bool active) {
-    m_windowActive = active;
     if (!active) {
         m_pollTimer.stop();
         return;

@@ -11,9 +11,13 @@
 #include "XvfbSession.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,13 +25,18 @@ constexpr int kWaitMs = 10000;
 const QString kHomeKey = QStringLiteral("XF86HomePage");
 const QString kLog = QStringLiteral("Log");
 
-enum class Way { SecondStart, HomeKey };
+// A copy killed before leaves its socket behind, which the next first copy replaces.
+enum class Way { SecondStart, SecondStartAfterKilledCopy, HomeKey };
 
 QByteArray startSettings(const QString& folder, const QByteArray& homeKey = {}) {
     StartSettings settings(1, 2);
     settings.folder(folder).slotFolder(1, folder).extensions(".mp4");
     if (!homeKey.isEmpty()) settings.setting("home_key", homeKey);
     return settings.text();
+}
+
+QString socketPath(const ProgramUnderTest& program) {
+    return program.runtimePath() + QStringLiteral("/Selvora.socket");
 }
 
 void fillFolder(TempTree& tree) {
@@ -59,6 +68,8 @@ class TestRealProgramForward : public QObject {
         QTest::addColumn<QStringList>("locks");
         QTest::newRow("second start, openbox") << true << Way::SecondStart << QStringList();
         QTest::newRow("second start, bare X server") << false << Way::SecondStart << QStringList();
+        QTest::newRow("second start after a killed copy, bare X server")
+            << false << Way::SecondStartAfterKilledCopy << QStringList();
         QTest::newRow("Home key, openbox") << true << Way::HomeKey << QStringList();
         QTest::newRow("Home key, bare X server") << false << Way::HomeKey << QStringList();
         QTest::newRow("Home key with Caps Lock and Num Lock on, openbox")
@@ -79,6 +90,14 @@ class TestRealProgramForward : public QObject {
             QVERIFY2(manager->isRunning(), qPrintable(manager->errorText()));
         }
 
+        if (way == Way::SecondStartAfterKilledCopy) {
+            auto killed = program.start(*m_screen);
+            QVERIFY2(killed->waitForWindow(), killed->diagnostics().constData());
+            QVERIFY2(killed->sendSignal(SIGKILL), killed->diagnostics().constData());
+            QVERIFY2(killed->waitForExit(), killed->diagnostics().constData());
+            QVERIFY(QFileInfo::exists(socketPath(program)));
+        }
+
         auto run = program.start(*m_screen);
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         XClient& x = run->x();
@@ -91,7 +110,13 @@ class TestRealProgramForward : public QObject {
 
         QElapsedTimer sinceAsked;
         sinceAsked.start();
-        if (way == Way::SecondStart) {
+        if (way != Way::HomeKey) {
+            // Only the user may connect: nobody else has any right to the socket.
+            struct stat socket {};
+            QVERIFY(::stat(QFile::encodeName(socketPath(program)).constData(), &socket) == 0);
+            QVERIFY(S_ISSOCK(socket.st_mode));
+            QCOMPARE(socket.st_mode & 077, 0u);
+            QCOMPARE(socket.st_uid, ::getuid());
             auto second = program.start(*m_screen);
             QVERIFY2(second->waitForExit(), second->diagnostics().constData());
             QVERIFY2(second->exitedWith(0), second->diagnostics().constData());

@@ -8,7 +8,8 @@
 
 namespace {
 
-// A running copy accepts at once; one that does not is stuck, and the second copy does not wait on it.
+// A running copy's socket takes the connection at once, even before the copy gets to it; one that does not
+// within this time is stuck, and the second copy ends without it.
 constexpr int kConnectTimeoutMs = 1000;
 
 bool fromThisUser(const QLocalSocket& socket) {
@@ -28,10 +29,6 @@ SecondStartRequests::SecondStartRequests(const QString& path, QObject* parent)
     m_server->listen(path);
 }
 
-bool SecondStartRequests::isListening() const {
-    return m_server->isListening();
-}
-
 void SecondStartRequests::takeConnections() {
     while (QLocalSocket* connection = m_server->nextPendingConnection()) {
         const bool granted = fromThisUser(*connection);
@@ -41,10 +38,9 @@ void SecondStartRequests::takeConnections() {
     }
 }
 
-bool SecondStartRequests::send(const QString& path) {
+void SecondStartRequests::send(const QString& path) {
     QLocalSocket socket;
     socket.connectToServer(path);
-    const bool taken = socket.waitForConnected(kConnectTimeoutMs);
+    socket.waitForConnected(kConnectTimeoutMs);
     socket.abort();
-    return taken;
 }

@@ -15,10 +15,9 @@ class SecondStartRequests : public QObject {
     // leftover of a copy that was killed and is replaced.
     explicit SecondStartRequests(const QString& path, QObject* parent = nullptr);
 
-    bool isListening() const;
-
-    // Asks the copy listening at path to come forward; false when nobody took the request.
-    static bool send(const QString& path);
+    // Asks the copy listening at path to come forward. One that does not take the request (stuck, or gone by
+    // now) is not waited for.
+    static void send(const QString& path);
 
   signals:
     void requested();

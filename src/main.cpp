@@ -11,9 +11,11 @@
 #include "platform/process/CommandLine.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/process/InstanceLock.h"
+#include "platform/process/SecondStartRequests.h"
 #include "platform/process/TerminationSignals.h"
 #include "platform/sessionbus/SessionBusMediaKeys.h"
 #include "platform/window/DesktopEntry.h"
+#include "platform/window/ForwardWindow.h"
 #include "platform/window/SessionPlatform.h"
 #include "platform/window/WindowFrame.h"
 
@@ -49,6 +51,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(desktopEntryName());
     const InstanceLock lock;
+    // Listening from the moment the lock is ours, so that a copy started right after this one is heard; its
+    // request waits in the socket until the window is there.
+    std::unique_ptr<SecondStartRequests> secondStarts;
+    if (!lock.anotherCopyRunning()) secondStarts = std::make_unique<SecondStartRequests>(lock.requestPath());
 
     StartupEnvironment environment;
     environment.screen = QGuiApplication::primaryScreen()->geometry();
@@ -65,8 +71,11 @@ int main(int argc, char* argv[]) {
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
     browser.setOpenedMarksFile(&system.openedMarksFile);
     browser.setFolderWatch(system.folderWatch);
-    if (browser.start(environment))
-        return finish(browser, 0); // the first copy keeps running; this one has done its start-up and saves
+    if (browser.start(environment)) {
+        // The first copy keeps running and comes forward; this one has done its start-up and saves.
+        SecondStartRequests::send(lock.requestPath());
+        return finish(browser, 0);
+    }
     MainWindow window(browser);
 
     TerminationSignals termination;
@@ -93,5 +102,13 @@ int main(int argc, char* argv[]) {
         gameControllers->setListening(activeWindow.isSelvoraWindowActive());
     });
     window.show();
+    // Only an X window (XWayland's too) can be brought forward this way.
+    std::unique_ptr<ForwardWindow> forward;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        forward = std::make_unique<ForwardWindow>(window.winId(), browser.state().homeKey, browser.log());
+        if (secondStarts)
+            QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
+                             &ForwardWindow::bringForward);
+    }
     return finish(browser, application.exec());
 }

@@ -2,8 +2,9 @@
 // stands to the right of a monitor, so the primary screen does not start at (0,0); and a real window manager
 // (openbox) puts a frame with a title bar around the window.
 
-#include "ForeignWindow.h"
+#include "ProgramLog.h"
 #include "ProgramUnderTest.h"
+#include "WindowManager.h"
 #include "XvfbSession.h"
 
 #include <QProcess>
@@ -20,9 +21,6 @@ const QRect kMonitor(0, 0, 1280, 1024);
 const QRect kTv(1280, 100, 1920, 1080);
 constexpr int kRightMargin = 10;
 constexpr int kWaitMs = 10000;
-// Where the log button and the log view are in the window's client area.
-const QPoint kLogButton(1710, 28);
-const QPoint kLogView(1297, 54);
 
 QString monitorSpec(const QRect& r) {
     // width/mm x height/mm + x + y; the millimetres only have to be plausible.
@@ -46,18 +44,6 @@ bool runXrandr(const QString& display, const QStringList& arguments, QByteArray*
                     xrandr.exitCode() == 0;
     *output = xrandr.readAll();
     return ok;
-}
-
-// Everything the program wrote into its log view, as another program pastes it: shown, all of it selected.
-QString logOf(RunningProgram& run, const QString& display) {
-    if (!run.click(kLogButton) || !run.click(kLogView) || !run.pressKeys({QStringLiteral("ctrl+a")}))
-        return {};
-    ForeignWindow other(display);
-    QDeadlineTimer deadline(kWaitMs);
-    QString log;
-    while ((log = other.primarySelection()).isEmpty() && !deadline.hasExpired())
-        QTest::qWait(50);
-    return log;
 }
 
 } // namespace
@@ -93,19 +79,10 @@ class TestRealProgramDesktop : public QObject {
         QFETCH(bool, windowManager);
         ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
         QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QProcess manager;
+        std::unique_ptr<WindowManager> manager;
         if (windowManager) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("DISPLAY"), m_screen->display());
-            environment.insert(QStringLiteral("HOME"), program.homePath());
-            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                               program.homePath() + QStringLiteral("/.config"));
-            manager.setProcessEnvironment(environment);
-            manager.setProcessChannelMode(QProcess::MergedChannels);
-            manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            QVERIFY2(manager.waitForStarted(kWaitMs), qPrintable(manager.errorString()));
-            XClient x(m_screen->display());
-            QTRY_VERIFY2_WITH_TIMEOUT(x.windowManagerRuns(), manager.readAll().constData(), kWaitMs);
+            manager = std::make_unique<WindowManager>(m_screen->display(), program.homePath());
+            QVERIFY2(manager->isRunning(), qPrintable(manager->errorText()));
         }
 
         auto run = program.start(*m_screen);
@@ -134,10 +111,6 @@ class TestRealProgramDesktop : public QObject {
                  QString::number(expected.x()));
         QCOMPARE(program.ini().value(QStringLiteral("Log"), QStringLiteral("last_pos_y"), QString()),
                  QString::number(expected.y()));
-        if (windowManager) {
-            manager.terminate();
-            QVERIFY(manager.waitForFinished(kWaitMs));
-        }
     }
 };
 

@@ -65,6 +65,7 @@ class TestRemoteKeymap : public QObject {
         QTest::newRow("#") << 0x800f041cu << QStringLiteral("KEY_INSERT");
         QTest::newRow("*") << 0x800f041du << QStringLiteral("KEY_DELETE");
         QTest::newRow("Back") << 0x800f0423u << QStringLiteral("KEY_ESC");
+        QTest::newRow("Home (green)") << 0x800f040du << QStringLiteral("KEY_HOMEPAGE");
     }
     void buttonsSendTheirKeys() {
         QFETCH(quint32, scancode);

@@ -11,6 +11,9 @@
 inline const QString kDefaultViewFileExt =
     QStringLiteral(".MP4,.AVI,.MOV,.WMV,.FLV,.TS,.jpg,.jpeg,.bmp,.wav,.mp3");
 
+// The key a remote's Home button sends.
+inline const QString kDefaultHomeKey = QStringLiteral("XF86HomePage");
+
 // What a confirmed delete does with the file: remove it for good, or move it into the desktop's trash.
 enum class DeleteMode { Remove, Trash };
 
@@ -23,6 +26,9 @@ struct Settings {
     QString viewFileExt = kDefaultViewFileExt;
     EntryOrder entryOrder = EntryOrder::Name;
     DeleteMode deleteMode = DeleteMode::Remove;
+    // The X key name that brings the window forward from any application; empty when the person switched it
+    // off.
+    QString homeKey = kDefaultHomeKey;
     QStringList slotFolders; // 11 items; item 0 is a filler that nothing reads
     std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
     std::array<int, Limits::kSlotCount + 1> slotTopRow{};

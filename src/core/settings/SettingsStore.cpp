@@ -65,6 +65,12 @@ void readKeys(const IniFile& ini, Settings& settings) {
         isChoice(ini.value(kSetting, QStringLiteral("delete_mode"), {}), QLatin1String("trash"))
             ? DeleteMode::Trash
             : DeleteMode::Remove;
+    // Read the same way and never written either; a key name is kept as written, for X to look up.
+    const QString homeKey = ini.value(kSetting, QStringLiteral("home_key"), {});
+    if (isChoice(homeKey, QLatin1String("none")))
+        settings.homeKey.clear();
+    else if (!homeKey.isEmpty())
+        settings.homeKey = homeKey;
 
     // Settings that start-up did not fill must not make the slot loop index past the table's end.
     while (settings.slotFolders.size() <= Limits::kSlotCount)

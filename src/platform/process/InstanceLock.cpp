@@ -9,15 +9,18 @@
 
 namespace {
 
-QString lockPath(const QString& name) {
+// The user's runtime folder is theirs alone; without one, the user id keeps users apart in /tmp.
+QString runtimePath(const QString& name, const QString& extension) {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) return QFile::decodeName(runtime) + u'/' + name + QStringLiteral(".lock");
-    return QStringLiteral("/tmp/") + name + u'-' + QString::number(::getuid()) + QStringLiteral(".lock");
+    if (!runtime.isEmpty()) return QFile::decodeName(runtime) + u'/' + name + extension;
+    return QStringLiteral("/tmp/") + name + u'-' + QString::number(::getuid()) + extension;
 }
 
 } // namespace
 
-InstanceLock::InstanceLock(const QString& name) : m_path(lockPath(name)) {
+InstanceLock::InstanceLock(const QString& name)
+    : m_path(runtimePath(name, QStringLiteral(".lock"))),
+      m_requestPath(runtimePath(name, QStringLiteral(".socket"))) {
     // Close-on-exec: a player started through the opener must not inherit the lock and keep it alive after
     // we end. No-follow: in /tmp, a link planted by someone else must not choose the file we open.
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

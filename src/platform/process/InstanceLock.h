@@ -14,9 +14,12 @@ class InstanceLock {
     // True when another process already held the lock when this one was made.
     bool anotherCopyRunning() const { return m_anotherCopyRunning; }
     QString path() const { return m_path; }
+    // Where the first copy takes requests from later ones: beside the lock, and only while it holds the lock.
+    QString requestPath() const { return m_requestPath; }
 
   private:
     QString m_path;
+    QString m_requestPath;
     int m_fd = -1;
     bool m_anotherCopyRunning = false;
 };

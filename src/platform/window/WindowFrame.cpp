@@ -1,45 +1,23 @@
 #include "platform/window/WindowFrame.h"
 
+#include "platform/window/XcbCalls.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QList>
 
 #include <cstdlib>
-#include <memory>
 #include <poll.h>
 #include <xcb/xcb.h>
 
 namespace {
 
+using XcbCalls::atom;
+using XcbCalls::cardinals;
+
 // A window manager that answers within this time, counted from the request, has answered; one that does not,
 // never will.
 constexpr int kAnswerTimeoutMs = 500;
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* x, const char* name) {
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-QList<uint32_t> cardinals(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(x, xcb_get_property(x, 0, window, property, type, 0, 1024), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32) return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return QList<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-}
-
-// A window manager is running, not just its leftover property, and it takes frame requests.
-bool managerAnswersFrameRequests(xcb_connection_t* x, xcb_window_t root) {
-    const xcb_atom_t check = atom(x, "_NET_SUPPORTING_WM_CHECK");
-    const QList<uint32_t> manager = cardinals(x, root, check, XCB_ATOM_WINDOW);
-    if (manager.isEmpty() || cardinals(x, manager.first(), check, XCB_ATOM_WINDOW) != manager) return false;
-    return cardinals(x, root, atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM)
-        .contains(atom(x, "_NET_REQUEST_FRAME_EXTENTS"));
-}
 
 // The window described as ours will be: a normal window that cannot be resized, which some window managers
 // draw without the grip and the maximise button.
@@ -90,7 +68,7 @@ WindowFrame::WindowFrame(QSize clientSize) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
-    if (!screens.rem || !managerAnswersFrameRequests(x, screens.data->root)) {
+    if (!screens.rem || !XcbCalls::managerSupports(x, screens.data->root, "_NET_REQUEST_FRAME_EXTENTS")) {
         close();
         return;
     }

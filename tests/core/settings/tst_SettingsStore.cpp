@@ -95,6 +95,8 @@ class TestSettingsStore : public QObject {
     void loadSlotPathLengths();
     void optInChoices_data();
     void optInChoices();
+    void homeKey_data();
+    void homeKey();
     void saveFromNoFile();
     void saveThenLoadRoundTrips();
     void saveKeepsForeignLines();
@@ -431,6 +433,36 @@ void TestSettingsStore::optInChoices() {
     QVERIFY(loadSettings(again, reported));
     QCOMPARE(again.entryOrder, order);
     QCOMPARE(again.deleteMode, deleteMode);
+}
+
+void TestSettingsStore::homeKey_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("no key: the remote's Home button") << QByteArray() << QStringLiteral("XF86HomePage");
+    QTest::newRow("another key, as written") << QByteArray("home_key = F13\n") << QStringLiteral("F13");
+    QTest::newRow("none, any case, switches it off") << QByteArray("Home_Key=NONE\n") << QString();
+    QTest::newRow("empty value") << QByteArray("home_key=\n") << QStringLiteral("XF86HomePage");
+    QTest::newRow("in [Log] it does not count")
+        << QByteArray("[Log]\nhome_key=none\n") << QStringLiteral("XF86HomePage");
+}
+
+// The Home key is read from [Setting] and left in the file exactly as written.
+void TestSettingsStore::homeKey() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, key);
+    TempTree tree;
+    tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
+    StoredSettings state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    QVERIFY(loadSettings(state, reported));
+    QCOMPARE(state.homeKey, key);
+
+    saveSettings(state, QPoint(0, 0), reported);
+    const QByteArray saved = tree.content("s.ini");
+    for (const QByteArray& line : lines.split('\n'))
+        QVERIFY2(saved.contains(line + '\n'), line.constData());
+    QCOMPARE(saved.count("home_key") + saved.count("Home_Key"),
+             lines.count("home_key") + lines.count("Home_Key"));
 }
 
 void TestSettingsStore::saveFromNoFile() {

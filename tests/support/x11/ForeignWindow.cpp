@@ -11,8 +11,11 @@ namespace {
 
 constexpr int kPollMs = 10;
 
+bool grabRefused = false;
+
 // Selvora's windows come and go while the test runs; an error must not end the test process.
-int ignoreXErrors(Display*, XErrorEvent*) {
+int ignoreXErrors(Display*, XErrorEvent* error) {
+    if (error->error_code == BadAccess) grabRefused = true;
     return 0;
 }
 
@@ -49,6 +52,20 @@ bool ForeignWindow::takeFocus() {
         return false;
     }
     return true;
+}
+
+bool ForeignWindow::grabKey(const QString& keysymName) {
+    if (!m_display) return false;
+    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysymName.toLatin1().constData()));
+    if (code == 0) {
+        m_error = QStringLiteral("no key of the X keyboard gives %1").arg(keysymName);
+        return false;
+    }
+    grabRefused = false;
+    XGrabKey(m_display, code, 0, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync);
+    XSync(m_display, False);
+    if (grabRefused) m_error = QStringLiteral("another client holds %1").arg(keysymName);
+    return !grabRefused;
 }
 
 QString ForeignWindow::primarySelection(int timeoutMs) {

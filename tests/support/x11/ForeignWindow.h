@@ -21,6 +21,9 @@ class ForeignWindow {
 
     // True once the server says the window has the focus.
     bool takeFocus();
+    // Grabs the key that gives the keysym on the root window, as a desktop's shortcut daemon does; true once
+    // the server has taken the grab.
+    bool grabKey(const QString& keysymName);
     // The text the owner of the primary selection gives as UTF-8; a null string when nobody answers.
     QString primarySelection(int timeoutMs = kAnswerTimeoutMs);
     // The name of the keysym an X key code gives without modifiers ("Return", "XF86AudioNext"); empty for

@@ -184,6 +184,22 @@ bool XClient::focus(WindowId window) {
     return true;
 }
 
+bool XClient::hasFocus(WindowId window) {
+    if (!m_display) return false;
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focused, &revert);
+    // The focus may sit on a child the toolkit made; the root window's parent is none.
+    while (focused != 0 && focused != PointerRoot && focused != window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, focused, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        focused = parent;
+    }
+    return focused == window && window != 0;
+}
+
 int XClient::keycodeFor(const QString& keysymName, bool* needsShift) {
     *needsShift = false;
     const KeySym sym = XStringToKeysym(keysymName.toLatin1().constData());

@@ -41,6 +41,8 @@ class XClient {
     // Gives the window the keyboard focus, as a window manager would on a click; true once the server says
     // so.
     bool focus(WindowId window);
+    // Whether the keyboard focus is on the window or inside it.
+    bool hasFocus(WindowId window);
     // Presses and releases one key on the X keyboard, like xdotool's "key": a keysym name such as "Down",
     // "Next" or "numbersign", optionally with modifiers ("ctrl+Left", "shift+Tab"). Shift is added by itself
     // where the keysym sits on the shifted level of its key.

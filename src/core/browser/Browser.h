@@ -170,6 +170,9 @@ class Browser : public QObject, public InputReceiver {
     void fillFolderEdit();
     void takeFolderEdit();
     void toggleFirstLast();
+    // Moves the selection on from the entry at index, the file just handed to an application, when the
+    // settings ask for it.
+    void stepPastOpened(int index, FileOpener::Result result);
     void buildSelectedPath();
     void goUp();
     void goUpUnlessAtRoot();

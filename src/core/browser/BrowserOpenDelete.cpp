@@ -70,15 +70,23 @@ void Browser::openSelected() {
             // Given up while the share did not answer: the person has gone on and expects nothing to start.
             if (self.claim()) outcome->result = opener->open(path);
         },
-        [this, outcome, cellText, path, pathText, serial] {
+        [this, outcome, cellText, path, pathText, serial, index] {
             if (outcome->folder) {
                 if (serial == m_listingSerial) enterFolder(pathText);
                 return;
             }
             m_log.append(cellText + u' ' + QString::number(int(outcome->result)));
             noteOpened(path, outcome->result);
+            if (serial == m_listingSerial) stepPastOpened(index, outcome->result);
         },
         m_state.selectedPath);
+}
+
+// A series plays episode after episode with Enter alone. A selection the person moved while the application
+// was starting stays where they put it.
+void Browser::stepPastOpened(int index, FileOpener::Result result) {
+    if (result != FileOpener::Result::Started || m_state.afterOpen != AfterOpen::Next) return;
+    if (m_grid.row() == index && index + 1 < m_state.entryNames.size()) m_grid.selectRow(index + 1);
 }
 
 void Browser::goUp() {

@@ -14,6 +14,10 @@ inline const QString kDefaultViewFileExt =
 // What a confirmed delete does with the file: remove it for good, or move it into the desktop's trash.
 enum class DeleteMode { Remove, Trash };
 
+// Where the selection goes once a file was handed to its application: it stays on the file, or steps to the
+// next entry, so that a series plays episode after episode with Enter alone.
+enum class AfterOpen { Stay, Next };
+
 // What the settings file holds, as plain values: what a load starts from and fills in, and what a save
 // writes. Slot-indexed arrays use 1..10; index 0 is unused so that slot numbers read the same everywhere.
 struct Settings {
@@ -23,6 +27,7 @@ struct Settings {
     QString viewFileExt = kDefaultViewFileExt;
     EntryOrder entryOrder = EntryOrder::Name;
     DeleteMode deleteMode = DeleteMode::Remove;
+    AfterOpen afterOpen = AfterOpen::Stay;
     QStringList slotFolders; // 11 items; item 0 is a filler that nothing reads
     std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
     std::array<int, Limits::kSlotCount + 1> slotTopRow{};

@@ -122,6 +122,18 @@ print_figures() {
         "$1" "$rss" "$threads" "$fds" "$watches"
 }
 
+# A worker thread of the calls into file systems ends after 30 idle seconds: both readings are taken once the
+# thread count has not changed for longer than that, so that they count the same threads.
+settle() {
+    local last="" now same=0
+    for _ in $(seq 180); do
+        now=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0 last=$now; fi
+        [ "$same" -ge 35 ] && return 0
+        sleep 1
+    done
+}
+
 # Waits up to 10 s for a condition (a command), checking every tenth of a second.
 await() {
     for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
@@ -201,12 +213,12 @@ run_round() {
     for step in "${steps[@]}"; do "$step"; done
     # The next figures are read in the state the first ones were: slot 1 listed, its first entry selected.
     keys 1 Home
-    sleep 1
 }
 
 echo "Soak: $minutes minutes of the real program on $DISPLAY (pid $pid)"
 round=0
 run_round
+settle
 start=$(figures)
 print_figures start "$start"
 deadline=$((SECONDS + minutes * 60))
@@ -215,6 +227,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     run_round
     kill -0 "$pid" 2>/dev/null || { echo "the program ended during round $round" >&2; cat "$work/selvora.out" >&2; exit 1; }
 done
+settle
 end=$(figures)
 print_figures end "$end"
 echo "  rounds $round, files opened $(opened_count), failed steps $failures"

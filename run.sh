@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "Selvora needs a display; without one, start it as: xvfb-run -s '-screen 0 1920x1080x24' ./run.sh"
+    # The command the hint names must be there to be typed: a fresh machine has no X server of its own.
+    scripts/install-deps.sh headless
+    echo "Selvora needs a display; without one, start it as: xvfb-run -a -s '-screen 0 1920x1080x24' ./run.sh"
     exit 1
 fi
 scripts/install-deps.sh run

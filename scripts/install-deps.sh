@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build, a run or the tests need, and only those that are missing.
-#   scripts/install-deps.sh build|run|test-build|test|fuzz|package
-# test-build is what building the tests needs; test adds what running them needs; package is what building
-# and checking the Debian package needs.
+#   scripts/install-deps.sh build|run|headless|test-build|test|soak|fuzz|package
+# headless is the X server of its own that run.sh names where there is no display; test-build is what building
+# the tests needs; test adds what running them needs; soak is what scripts/soak.sh drives the program with;
+# package is what building and checking the Debian package needs.
 set -euo pipefail
 
 build=(cmake ninja-build g++ qt6-base-dev libsdl2-dev libxcb1-dev libxkbcommon-dev librsvg2-bin)
 run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth libsdl2-2.0-0)
+headless=(xvfb xauth)
 test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev)
 test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable fuse3 openbox x11-xserver-utils desktop-file-utils
     appstream man-db util-linux)
+soak=(xvfb openbox xdotool x11-utils fuse3 util-linux)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev lintian)
 
 case "${1:-}" in
 build) wanted=("${build[@]}") ;;
 run) wanted=("${build[@]}" "${run[@]}") ;;
+headless) wanted=("${headless[@]}") ;;
 test-build) wanted=("${build[@]}" "${test_build[@]}") ;;
 test) wanted=("${build[@]}" "${test_build[@]}" "${run[@]}" "${test[@]}") ;;
+soak) wanted=("${build[@]}" "${run[@]}" "${soak[@]}") ;;
 fuzz) wanted=("${build[@]}" "${fuzz[@]}") ;;
 package) wanted=("${build[@]}" "${package[@]}") ;;
 *)
-    echo "usage: $0 build|run|test-build|test|fuzz|package" >&2
+    echo "usage: $0 build|run|headless|test-build|test|soak|fuzz|package" >&2
     exit 2
     ;;
 esac

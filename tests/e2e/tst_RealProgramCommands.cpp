@@ -91,10 +91,10 @@ bool drive(RunningProgram& run, const QStringList& input, QByteArray* why) {
 }
 
 // A folder for each of the ten slots, a prepared settings file naming them, and a desktop of its own whose
-// opener records what the program hands it.
+// opener records what the program hands it. afterOpen, when given, is written as [Setting] after_open.
 class Fixture {
   public:
-    Fixture(int slot, int fileNo) {
+    Fixture(int slot, int fileNo, const QByteArray& afterOpen = {}) {
         for (int s = 1; s <= 10; ++s)
             tree.folder(slotName(s).toUtf8());
         tree.folder("slot2/Concerts");
@@ -109,7 +109,7 @@ class Fixture {
         });
         QVERIFY2(program.isReady(), qPrintable(program.errorText()));
         QVERIFY2(recorder.isReady(), qPrintable(recorder.errorText()));
-        QVERIFY(program.writeIni(ini(slot, fileNo)));
+        QVERIFY(program.writeIni(ini(slot, fileNo, afterOpen)));
     }
 
     QString slotFolder(int slot) const { return tree.filePath(slotName(slot)); }
@@ -124,9 +124,10 @@ class Fixture {
 
   private:
     // Lines the program does not own sit among its keys and in a section of their own.
-    QByteArray ini(int slot, int fileNo) const {
+    QByteArray ini(int slot, int fileNo, const QByteArray& afterOpen) const {
         StartSettings settings(slot, fileNo);
         settings.folder(slotFolder(slot)).extensions(".mp4,.jpg").handWritten();
+        if (!afterOpen.isEmpty()) settings.setting("after_open", afterOpen);
         for (int s = 1; s <= 10; ++s)
             settings.slotEntry(s, s == 3 ? kSlot3Entry : 1).slotFolder(s, slotFolder(s));
         return settings.text();
@@ -310,6 +311,40 @@ class TestRealProgramCommands : public QObject {
                 {QFile::encodeName(fixture.tree.filePath(expectedOpened))}};
             QCOMPARE(fixture.recorder.invocations(), expected);
         }
+    }
+
+    // With after_open=next each Enter hands on the file after the one before, and at the last entry the same
+    // file again. Each Enter waits for its application, as the person waits for the episode to end.
+    void enterAfterEnterWithAfterOpenNext_data() {
+        QTest::addColumn<int>("startFileNo");
+        QTest::addColumn<QStringList>("expectedOpened"); // in order, relative to the fixture
+        QTest::addColumn<int>("expectedFileNo");
+        const QString quoted = QStringLiteral("slot2/") + QString::fromUtf8(kQuotedName);
+        QTest::newRow("in the middle")
+            << entryOfMedia(5)
+            << QStringList{QStringLiteral("slot2/e05.mp4"), QStringLiteral("slot2/e06.mp4")}
+            << entryOfMedia(7);
+        QTest::newRow("at the last entry") << kQuotedEntry << QStringList{quoted, quoted} << kQuotedEntry;
+    }
+    void enterAfterEnterWithAfterOpenNext() {
+        QFETCH(int, startFileNo);
+        QFETCH(QStringList, expectedOpened);
+        QFETCH(int, expectedFileNo);
+        Fixture fixture(2, startFileNo, "next");
+        if (QTest::currentTestFailed()) return;
+        auto run = fixture.program.start(*m_screen);
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QList<QByteArrayList> expected;
+        for (const QString& opened : expectedOpened) {
+            QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
+            expected.append({QFile::encodeName(fixture.tree.filePath(opened))});
+            QVERIFY2(fixture.recorder.waitForArguments(int(expected.size())),
+                     "the desktop's application was not started");
+        }
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+        QCOMPARE(fixture.recorder.invocations(), expected);
+        QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_file_no")), QString::number(expectedFileNo));
+        QCOMPARE(fixture.iniValue(kSetting, QStringLiteral("after_open")), QStringLiteral("next"));
     }
 
     // Delete and "(" ask in the large dialog, a second window of the program, which starts on "消す": Enter

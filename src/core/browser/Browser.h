@@ -203,6 +203,9 @@ class Browser : public QObject, public InputReceiver {
     void fillFolderEdit();
     void takeFolderEdit();
     void toggleFirstLast();
+    // Moves the selection on from the entry at index, the file just handed to an application, when the
+    // settings ask for it.
+    void stepPastOpened(const QByteArray& path, FileOpener::Result result);
     void buildSelectedPath();
     void goUp();
     void goUpUnlessAtRoot();

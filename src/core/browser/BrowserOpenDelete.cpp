@@ -77,8 +77,18 @@ void Browser::openSelected() {
             }
             m_log.append(cellText + u' ' + QString::number(int(outcome->result)));
             noteOpened(path, outcome->result);
+            if (serial == m_listingSerial) stepPastOpened(path, outcome->result);
         },
         m_state.selectedPath);
+}
+
+// A series plays episode after episode with Enter alone. A selection the person moved while the application
+// was starting stays where they put it; one that a fresh reading of the folder moved with its entry steps on.
+void Browser::stepPastOpened(const QByteArray& path, FileOpener::Result result) {
+    if (result != FileOpener::Result::Started || m_state.afterOpen != AfterOpen::Next) return;
+    const int row = m_grid.row();
+    if (row >= 0 && row + 1 < m_state.entryNameBytes.size() && selectedEntryPath(row) == path)
+        m_grid.selectRow(row + 1);
 }
 
 void Browser::goUp() {

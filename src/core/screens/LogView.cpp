@@ -9,6 +9,7 @@ void LogView::append(const QString& line) {
 
 void LogView::toggleVisible() {
     m_visible = !m_visible;
+    if (m_visible) m_following = true;
     emit visibilityChanged(m_visible);
 }
 

@@ -14,7 +14,14 @@ class LogView : public QObject {
     void append(const QString& line);
 
     bool isVisible() const { return m_visible; }
+    // Showing the view starts it on its newest line, following the lines that come.
     void toggleVisible();
+
+    // Whether the view keeps its newest line in sight as lines come. Scrolled away from it by hand, the view
+    // stays where the person put it until it is back at the bottom.
+    bool followsNewestLine() const { return m_following; }
+    // The view was scrolled, by the person or to follow: it now shows, or no longer shows, the newest line.
+    void viewMoved(bool showsNewestLine) { m_following = showsNewestLine; }
 
     static const QStringList& helpText();
 
@@ -25,4 +32,5 @@ class LogView : public QObject {
   private:
     QStringList m_lines;
     bool m_visible = false;
+    bool m_following = true;
 };

@@ -17,6 +17,10 @@ inline const QString kDefaultHomeKey = QStringLiteral("XF86HomePage");
 // What a confirmed delete does with the file: remove it for good, or move it into the desktop's trash.
 enum class DeleteMode { Remove, Trash };
 
+// Where the selection goes once a file was handed to its application: it stays on the file, or steps to the
+// next entry, so that a series plays episode after episode with Enter alone.
+enum class AfterOpen { Stay, Next };
+
 // What the settings file holds, as plain values: what a load starts from and fills in, and what a save
 // writes. Slot-indexed arrays use 1..10; index 0 is unused so that slot numbers read the same everywhere.
 struct Settings {
@@ -29,6 +33,7 @@ struct Settings {
     // The X key name that brings the window forward from any application; empty when the person switched it
     // off.
     QString homeKey = kDefaultHomeKey;
+    AfterOpen afterOpen = AfterOpen::Stay;
     QStringList slotFolders; // 11 items; item 0 is a filler that nothing reads
     std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
     std::array<int, Limits::kSlotCount + 1> slotTopRow{};

@@ -34,8 +34,10 @@ int startPosition(const QString& text, int limit) {
     return (value < -limit || value > limit) ? -1 : value;
 }
 
-bool isChoice(const QString& value, QLatin1String choice) {
-    return value.compare(choice, Qt::CaseInsensitive) == 0;
+// An opt-in choice of [Setting]: any other value, or none, keeps the behaviour the program always had. Such a
+// key is only read; the file keeps it as the person wrote it.
+bool chosen(const IniFile& ini, const QString& key, QLatin1String choice) {
+    return ini.value(kSetting, key, {}).compare(choice, Qt::CaseInsensitive) == 0;
 }
 
 void readKeys(const IniFile& ini, Settings& settings) {
@@ -55,19 +57,17 @@ void readKeys(const IniFile& ini, Settings& settings) {
 
     settings.currentFolder = ini.value(kLog, QStringLiteral("cur_folder"), settings.currentFolder);
     settings.viewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), settings.viewFileExt);
-    // Opt-in choices: any other value, or none, keeps the behaviour the program always had. They are only
-    // read; the file keeps them as the person wrote them.
-    settings.entryOrder =
-        isChoice(ini.value(kSetting, QStringLiteral("sort_order"), {}), QLatin1String("natural"))
-            ? EntryOrder::Natural
-            : EntryOrder::Name;
-    settings.deleteMode =
-        isChoice(ini.value(kSetting, QStringLiteral("delete_mode"), {}), QLatin1String("trash"))
-            ? DeleteMode::Trash
-            : DeleteMode::Remove;
-    // Read the same way and never written either; a key name is kept as written, for X to look up.
+    settings.entryOrder = chosen(ini, QStringLiteral("sort_order"), QLatin1String("natural"))
+                              ? EntryOrder::Natural
+                              : EntryOrder::Name;
+    settings.deleteMode = chosen(ini, QStringLiteral("delete_mode"), QLatin1String("trash"))
+                              ? DeleteMode::Trash
+                              : DeleteMode::Remove;
+    settings.afterOpen =
+        chosen(ini, QStringLiteral("after_open"), QLatin1String("next")) ? AfterOpen::Next : AfterOpen::Stay;
+    // A key name is kept as written, for X to look up.
     const QString homeKey = ini.value(kSetting, QStringLiteral("home_key"), {});
-    if (isChoice(homeKey, QLatin1String("none")))
+    if (chosen(ini, QStringLiteral("home_key"), QLatin1String("none")))
         settings.homeKey.clear();
     else if (!homeKey.isEmpty())
         settings.homeKey = homeKey;

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "gui/mainwindow/EntryGridView.h"
+#include "gui/mainwindow/LogPane.h"
 #include "gui/widgets/DroppedItem.h"
 #include "gui/widgets/FixedSizeWindow.h"
 #include "gui/widgets/Fonts.h"
@@ -109,7 +110,7 @@ void MainWindow::createControls() {
     setTextColour(waitSign, QPalette::Window, QColor(40, 40, 40));
     waitSign->hide();
 
-    logView = new QPlainTextEdit(this);
+    logView = new LogPane(m_browser.log(), this);
     logView->setGeometry(917, 8, 761, 93);
     logView->setFrameShape(QFrame::NoFrame);
     logView->setFont(Fonts::sans(12));
@@ -118,8 +119,6 @@ void MainWindow::createControls() {
     logView->setFocusPolicy(Qt::ClickFocus);
     logView->setBackgroundRole(QPalette::Midlight);
     setTextColour(logView, QPalette::Base, palette().color(QPalette::Midlight));
-    logView->setPlainText(m_browser.log().lines().join(u'\n'));
-    logView->setVisible(m_browser.log().isVisible());
 
     entryList->setFocus();
     showCaptions();
@@ -128,8 +127,6 @@ void MainWindow::createControls() {
 
 void MainWindow::connectBrowser() {
     LogView& log = m_browser.log();
-    connect(&log, &LogView::lineAppended, logView, &QPlainTextEdit::appendPlainText);
-    connect(&log, &LogView::visibilityChanged, logView, &QWidget::setVisible);
     connect(logButton, &PictureButton::clicked, &log, &LogView::toggleVisible);
     connect(&m_browser, &Browser::captionsChanged, this, &MainWindow::showCaptions);
     Browser* browser = &m_browser;

@@ -395,28 +395,34 @@ void TestSettingsStore::optInChoices_data() {
     QTest::addColumn<QByteArray>("lines");
     QTest::addColumn<EntryOrder>("order");
     QTest::addColumn<DeleteMode>("deleteMode");
-    QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove;
-    QTest::newRow("natural, trash") << QByteArray("sort_order=natural\ndelete_mode=trash\n")
-                                    << EntryOrder::Natural << DeleteMode::Trash;
-    QTest::newRow("other case, blanks") << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\n")
-                                        << EntryOrder::Natural << DeleteMode::Trash;
+    QTest::addColumn<AfterOpen>("afterOpen");
+    QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay;
+    QTest::newRow("natural, trash, next")
+        << QByteArray("sort_order=natural\ndelete_mode=trash\nafter_open=next\n") << EntryOrder::Natural
+        << DeleteMode::Trash << AfterOpen::Next;
+    QTest::newRow("other case, blanks")
+        << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\nAfter_Open =NEXT\n") << EntryOrder::Natural
+        << DeleteMode::Trash << AfterOpen::Next;
     QTest::newRow("today's choices named")
-        << QByteArray("sort_order=name\ndelete_mode=remove\n") << EntryOrder::Name << DeleteMode::Remove;
+        << QByteArray("sort_order=name\ndelete_mode=remove\nafter_open=stay\n") << EntryOrder::Name
+        << DeleteMode::Remove << AfterOpen::Stay;
     QTest::newRow("unknown values keep today's behaviour")
-        << QByteArray("sort_order=naturally\ndelete_mode=bin\n") << EntryOrder::Name << DeleteMode::Remove;
-    QTest::newRow("empty values") << QByteArray("sort_order=\ndelete_mode=\n") << EntryOrder::Name
-                                  << DeleteMode::Remove;
+        << QByteArray("sort_order=naturally\ndelete_mode=bin\nafter_open=nextone\n") << EntryOrder::Name
+        << DeleteMode::Remove << AfterOpen::Stay;
+    QTest::newRow("empty values") << QByteArray("sort_order=\ndelete_mode=\nafter_open=\n")
+                                  << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay;
     QTest::newRow("in [Log] they do not count")
-        << QByteArray("[Log]\nsort_order=natural\ndelete_mode=trash\n") << EntryOrder::Name
-        << DeleteMode::Remove;
+        << QByteArray("[Log]\nsort_order=natural\ndelete_mode=trash\nafter_open=next\n") << EntryOrder::Name
+        << DeleteMode::Remove << AfterOpen::Stay;
 }
 
-// The two choices are read from [Setting] and left in the file exactly as written: a save neither drops
-// nor rewrites them.
+// The choices are read from [Setting] and left in the file exactly as written: a save neither drops nor
+// rewrites them.
 void TestSettingsStore::optInChoices() {
     QFETCH(QByteArray, lines);
     QFETCH(EntryOrder, order);
     QFETCH(DeleteMode, deleteMode);
+    QFETCH(AfterOpen, afterOpen);
     TempTree tree;
     tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
     StoredSettings state = startState(tree.filePath("s.ini"));
@@ -424,6 +430,7 @@ void TestSettingsStore::optInChoices() {
     QVERIFY(loadSettings(state, reported));
     QCOMPARE(state.entryOrder, order);
     QCOMPARE(state.deleteMode, deleteMode);
+    QCOMPARE(state.afterOpen, afterOpen);
 
     saveSettings(state, QPoint(0, 0), reported);
     const QByteArray saved = tree.content("s.ini");
@@ -433,6 +440,7 @@ void TestSettingsStore::optInChoices() {
     QVERIFY(loadSettings(again, reported));
     QCOMPARE(again.entryOrder, order);
     QCOMPARE(again.deleteMode, deleteMode);
+    QCOMPARE(again.afterOpen, afterOpen);
 }
 
 void TestSettingsStore::homeKey_data() {

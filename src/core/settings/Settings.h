@@ -23,6 +23,8 @@ struct Settings {
     QString viewFileExt = kDefaultViewFileExt;
     EntryOrder entryOrder = EntryOrder::Name;
     DeleteMode deleteMode = DeleteMode::Remove;
+    // Whether the selection is said aloud through the desktop's speech service.
+    bool speak = false;
     QStringList slotFolders; // 11 items; item 0 is a filler that nothing reads
     std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
     std::array<int, Limits::kSlotCount + 1> slotTopRow{};

@@ -34,8 +34,10 @@ int startPosition(const QString& text, int limit) {
     return (value < -limit || value > limit) ? -1 : value;
 }
 
-bool isChoice(const QString& value, QLatin1String choice) {
-    return value.compare(choice, Qt::CaseInsensitive) == 0;
+// Opt-in choices: any other value, or none, keeps the behaviour the program always had. They are only read;
+// the file keeps them as the person wrote them.
+bool chosen(const IniFile& ini, const QString& key, QLatin1String choice) {
+    return ini.value(kSetting, key, {}).compare(choice, Qt::CaseInsensitive) == 0;
 }
 
 void readKeys(const IniFile& ini, Settings& settings) {
@@ -55,16 +57,13 @@ void readKeys(const IniFile& ini, Settings& settings) {
 
     settings.currentFolder = ini.value(kLog, QStringLiteral("cur_folder"), settings.currentFolder);
     settings.viewFileExt = ini.value(kSetting, QStringLiteral("view_file_ext"), settings.viewFileExt);
-    // Opt-in choices: any other value, or none, keeps the behaviour the program always had. They are only
-    // read; the file keeps them as the person wrote them.
-    settings.entryOrder =
-        isChoice(ini.value(kSetting, QStringLiteral("sort_order"), {}), QLatin1String("natural"))
-            ? EntryOrder::Natural
-            : EntryOrder::Name;
-    settings.deleteMode =
-        isChoice(ini.value(kSetting, QStringLiteral("delete_mode"), {}), QLatin1String("trash"))
-            ? DeleteMode::Trash
-            : DeleteMode::Remove;
+    settings.entryOrder = chosen(ini, QStringLiteral("sort_order"), QLatin1String("natural"))
+                              ? EntryOrder::Natural
+                              : EntryOrder::Name;
+    settings.deleteMode = chosen(ini, QStringLiteral("delete_mode"), QLatin1String("trash"))
+                              ? DeleteMode::Trash
+                              : DeleteMode::Remove;
+    settings.speak = chosen(ini, QStringLiteral("speak"), QLatin1String("on"));
 
     // Settings that start-up did not fill must not make the slot loop index past the table's end.
     while (settings.slotFolders.size() <= Limits::kSlotCount)

@@ -393,28 +393,34 @@ void TestSettingsStore::optInChoices_data() {
     QTest::addColumn<QByteArray>("lines");
     QTest::addColumn<EntryOrder>("order");
     QTest::addColumn<DeleteMode>("deleteMode");
-    QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove;
-    QTest::newRow("natural, trash") << QByteArray("sort_order=natural\ndelete_mode=trash\n")
-                                    << EntryOrder::Natural << DeleteMode::Trash;
-    QTest::newRow("other case, blanks") << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\n")
-                                        << EntryOrder::Natural << DeleteMode::Trash;
+    QTest::addColumn<bool>("speak");
+    QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove << false;
+    QTest::newRow("natural, trash, speak")
+        << QByteArray("sort_order=natural\ndelete_mode=trash\nspeak=on\n") << EntryOrder::Natural
+        << DeleteMode::Trash << true;
+    QTest::newRow("other case, blanks")
+        << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\nSpeak = ON\n") << EntryOrder::Natural
+        << DeleteMode::Trash << true;
     QTest::newRow("today's choices named")
-        << QByteArray("sort_order=name\ndelete_mode=remove\n") << EntryOrder::Name << DeleteMode::Remove;
+        << QByteArray("sort_order=name\ndelete_mode=remove\nspeak=off\n") << EntryOrder::Name
+        << DeleteMode::Remove << false;
     QTest::newRow("unknown values keep today's behaviour")
-        << QByteArray("sort_order=naturally\ndelete_mode=bin\n") << EntryOrder::Name << DeleteMode::Remove;
-    QTest::newRow("empty values") << QByteArray("sort_order=\ndelete_mode=\n") << EntryOrder::Name
-                                  << DeleteMode::Remove;
+        << QByteArray("sort_order=naturally\ndelete_mode=bin\nspeak=yes\n") << EntryOrder::Name
+        << DeleteMode::Remove << false;
+    QTest::newRow("empty values") << QByteArray("sort_order=\ndelete_mode=\nspeak=\n") << EntryOrder::Name
+                                  << DeleteMode::Remove << false;
     QTest::newRow("in [Log] they do not count")
-        << QByteArray("[Log]\nsort_order=natural\ndelete_mode=trash\n") << EntryOrder::Name
-        << DeleteMode::Remove;
+        << QByteArray("[Log]\nsort_order=natural\ndelete_mode=trash\nspeak=on\n") << EntryOrder::Name
+        << DeleteMode::Remove << false;
 }
 
-// The two choices are read from [Setting] and left in the file exactly as written: a save neither drops
-// nor rewrites them.
+// The choices are read from [Setting] and left in the file exactly as written: a save neither drops nor
+// rewrites them.
 void TestSettingsStore::optInChoices() {
     QFETCH(QByteArray, lines);
     QFETCH(EntryOrder, order);
     QFETCH(DeleteMode, deleteMode);
+    QFETCH(bool, speak);
     TempTree tree;
     tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
     StoredSettings state = startState(tree.filePath("s.ini"));
@@ -422,15 +428,18 @@ void TestSettingsStore::optInChoices() {
     QVERIFY(loadSettings(state, reported));
     QCOMPARE(state.entryOrder, order);
     QCOMPARE(state.deleteMode, deleteMode);
+    QCOMPARE(state.speak, speak);
 
     saveSettings(state, QPoint(0, 0), reported);
     const QByteArray saved = tree.content("s.ini");
     for (const QByteArray& line : lines.split('\n'))
         QVERIFY2(saved.contains(line + '\n'), line.constData());
+    QCOMPARE(saved.toLower().count("speak"), lines.toLower().count("speak"));
     StoredSettings again = startState(tree.filePath("s.ini"));
     QVERIFY(loadSettings(again, reported));
     QCOMPARE(again.entryOrder, order);
     QCOMPARE(again.deleteMode, deleteMode);
+    QCOMPARE(again.speak, speak);
 }
 
 void TestSettingsStore::saveFromNoFile() {

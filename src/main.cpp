@@ -1,6 +1,7 @@
 // The one place that puts Selvora together: the Linux answers to what the browser asks of the system, the
 // browser itself, and the window and desktop connections that drive it.
 #include "core/input/DesktopMediaKeys.h"
+#include "core/speech/SpokenSelection.h"
 #include "gui/mainwindow/ActiveWindowWatch.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/FirstFrame.h"
@@ -13,6 +14,7 @@
 #include "platform/process/InstanceLock.h"
 #include "platform/process/TerminationSignals.h"
 #include "platform/sessionbus/SessionBusMediaKeys.h"
+#include "platform/speech/SpeechDispatcherOutput.h"
 #include "platform/window/DesktopEntry.h"
 #include "platform/window/SessionPlatform.h"
 #include "platform/window/WindowFrame.h"
@@ -67,6 +69,14 @@ int main(int argc, char* argv[]) {
     if (browser.start(environment))
         return finish(browser, 0); // the first copy keeps running; this one has done its start-up and saves
     MainWindow window(browser);
+    // Without speak=on, no connection to the speech service is made at all.
+    std::unique_ptr<SpeechDispatcherOutput> speech;
+    std::unique_ptr<SpokenSelection> spokenSelection;
+    if (browser.state().speak) {
+        speech = std::make_unique<SpeechDispatcherOutput>(
+            [&browser](const QString& line) { browser.log().append(line); });
+        spokenSelection = std::make_unique<SpokenSelection>(browser, *speech);
+    }
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);

@@ -143,6 +143,11 @@ class Fixture {
         program.setEnvironmentAdjustment([speechAddress](const QProcessEnvironment& prepared) {
             QProcessEnvironment env = prepared;
             env.insert(QStringLiteral("SPEECHD_ADDRESS"), speechAddress);
+            // libspeechd's leak on a failed connection is suppressed by its function's name, which only the
+            // full unwinder finds: the library and glib keep no frame pointers.
+            if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+                env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":fast_unwind_on_malloc=0"));
             return env;
         });
     }

@@ -4,6 +4,9 @@
 
 #include <QMetaObject>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -36,6 +39,10 @@ struct SpeechDispatcherOutput::Link {
 namespace {
 
 void speak(const std::shared_ptr<SpeechDispatcherOutput::Link>& link) {
+    // Woken at every settled step, this thread must not take the processor from the window's thread that woke
+    // it: a batch thread does not preempt on waking, and a few milliseconds do not matter to speech.
+    const sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
     char* error = nullptr;
     // No address: libspeechd takes SPEECHD_ADDRESS, or else the session's own service, which it may start.
     SPDConnection* connection =

@@ -20,7 +20,8 @@ struct SpeechDispatcherOutput::Link {
     std::condition_variable changed;
     std::optional<std::string> next;
     bool stopping = false;
-    bool connecting = true;
+    // Inside a call to the service (the connection first), which may never return from one that hangs.
+    bool inCall = true;
     bool unavailable = false;
     // Cleared when the output goes, under the mutex, so that no report reaches a receiver that is gone.
     QObject* reportReceiver = nullptr;
@@ -54,24 +55,24 @@ void speak(const std::shared_ptr<SpeechDispatcherOutput::Link>& link) {
     }
     std::free(error);
     std::unique_lock lock(link->mutex);
-    link->connecting = false;
     for (;;) {
+        link->inCall = false;
         link->changed.wait(lock, [&] { return link->stopping || link->next; });
         if (link->stopping) break;
         const std::string text = std::move(*link->next);
         link->next.reset();
+        link->inCall = true;
         lock.unlock();
         spd_cancel(connection);
         const bool said = spd_say(connection, SPD_TEXT, text.c_str()) >= 0;
         if (!said) {
             // The service went away; asking again at every step would only repeat the failure.
             link->reportUnavailable(QStringLiteral("the service stopped answering"));
-            lock.lock();
             break;
         }
         lock.lock();
     }
-    lock.unlock();
+    if (lock.owns_lock()) lock.unlock();
     spd_close(connection);
 }
 
@@ -85,16 +86,17 @@ SpeechDispatcherOutput::SpeechDispatcherOutput(std::function<void(const QString&
 }
 
 SpeechDispatcherOutput::~SpeechDispatcherOutput() {
-    bool stillConnecting = false;
+    bool waitsOnService = false;
     {
         std::lock_guard lock(m_link->mutex);
         m_link->stopping = true;
         m_link->reportReceiver = nullptr;
-        stillConnecting = m_link->connecting && !m_link->unavailable;
+        waitsOnService = m_link->inCall && !m_link->unavailable;
     }
     m_link->changed.notify_one();
-    // A service still being started is not waited for: the thread lets the connection go when it comes.
-    if (stillConnecting)
+    // A service still starting, or one that stopped answering, is not waited for: the thread lets the
+    // connection go if the call ever returns, and otherwise ends with the process.
+    if (waitsOnService)
         m_worker.detach();
     else
         m_worker.join();

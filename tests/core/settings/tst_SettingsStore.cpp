@@ -395,15 +395,13 @@ void TestSettingsStore::optInChoices_data() {
     QTest::addColumn<DeleteMode>("deleteMode");
     QTest::addColumn<bool>("speak");
     QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove << false;
-    QTest::newRow("natural, trash, speak")
-        << QByteArray("sort_order=natural\ndelete_mode=trash\nspeak=on\n") << EntryOrder::Natural
-        << DeleteMode::Trash << true;
+    QTest::newRow("natural, trash, speak") << QByteArray("sort_order=natural\ndelete_mode=trash\nspeak=on\n")
+                                           << EntryOrder::Natural << DeleteMode::Trash << true;
     QTest::newRow("other case, blanks")
         << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\nSpeak = ON\n") << EntryOrder::Natural
         << DeleteMode::Trash << true;
-    QTest::newRow("today's choices named")
-        << QByteArray("sort_order=name\ndelete_mode=remove\nspeak=off\n") << EntryOrder::Name
-        << DeleteMode::Remove << false;
+    QTest::newRow("today's choices named") << QByteArray("sort_order=name\ndelete_mode=remove\nspeak=off\n")
+                                           << EntryOrder::Name << DeleteMode::Remove << false;
     QTest::newRow("unknown values keep today's behaviour")
         << QByteArray("sort_order=naturally\ndelete_mode=bin\nspeak=yes\n") << EntryOrder::Name
         << DeleteMode::Remove << false;

@@ -166,8 +166,7 @@ class TestSpokenSelection : public QObject {
         const QString waiting = QStringLiteral("4, slot4, waiting");
         QTRY_COMPARE_WITH_TIMEOUT(f.speech.said, QStringList{waiting}, kWaitMs);
         f.system.held->releaseAll();
-        QTRY_COMPARE_WITH_TIMEOUT(f.speech.said, (QStringList{waiting, QStringLiteral("late")}),
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.speech.said, (QStringList{waiting, QStringLiteral("late")}), kWaitMs);
     }
 };
 

@@ -1,7 +1,11 @@
 #include "core/speech/SpokenSelection.h"
 
 #include "core/browser/Browser.h"
+#include "core/input/PadRepeat.h"
 #include "core/speech/Announcements.h"
+
+// The wait outlasts the gap between a held pad button's repeats, else each of its steps would be said.
+static_assert(SpokenSelection::kSettle.count() > PadRepeat::kRepeatMs);
 
 SpokenSelection::SpokenSelection(Browser& browser, SpeechOutput& speech, QObject* parent)
     : QObject(parent), m_browser(browser), m_speech(speech) {

@@ -65,20 +65,35 @@ class PrivateSpeechService {
     QString address() const { return QStringLiteral("unix_socket:") + socketPath(); }
 
     // Every text asked to be said so far, in order.
-    QStringList texts() const {
-        QFile log(m_dir.filePath(QStringLiteral("log/speech-dispatcher.log")));
-        QStringList texts;
-        if (!log.open(QIODevice::ReadOnly)) return texts;
-        static const QRegularExpression queued(QStringLiteral("Queueing message \\|(.*)\\| with priority"));
-        for (const QByteArray& line : log.readAll().split('\n')) {
-            const QRegularExpressionMatch match = queued.match(QString::fromUtf8(line));
-            if (match.hasMatch()) texts.append(match.captured(1));
-        }
-        return texts;
+    QStringList texts() const { return requests().filter(kSay).replaceInStrings(kSay, QString()); }
+    // Whether the client cut short what was being said before each text it asked for.
+    bool eachTextCancelsTheLast() const {
+        const QStringList all = requests();
+        for (qsizetype at = 0; at < all.size(); ++at)
+            if (all.at(at).startsWith(kSay) && (at == 0 || all.at(at - 1) != kCancel)) return false;
+        return !all.isEmpty();
     }
     QString diagnostics() { return QString::fromLocal8Bit(m_process.readAll()); }
 
   private:
+    static inline const QString kSay = QStringLiteral("say ");
+    static inline const QString kCancel = QStringLiteral("cancel");
+
+    // The log's requests of the client, in order: "cancel", or "say " and the text.
+    QStringList requests() const {
+        QFile log(m_dir.filePath(QStringLiteral("log/speech-dispatcher.log")));
+        QStringList requests;
+        if (!log.open(QIODevice::ReadOnly)) return requests;
+        static const QRegularExpression queued(QStringLiteral("Queueing message \\|(.*)\\| with priority"));
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (text.contains(QStringLiteral("Command caught: \"cancel\""))) requests.append(kCancel);
+            const QRegularExpressionMatch match = queued.match(text);
+            if (match.hasMatch()) requests.append(kSay + match.captured(1));
+        }
+        return requests;
+    }
+
     void write(const QString& relative, const QByteArray& content) {
         const QString path = m_dir.filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
@@ -198,6 +213,7 @@ class TestRealProgramSpeech : public QObject {
         QVERIFY2(saidInOrder(service.texts(), {QStringLiteral("f01"), QStringLiteral("f04"),
                                                QStringLiteral("3, slot3, film"), question}),
                  qPrintable(service.texts().join(u'|')));
+        QVERIFY(service.eachTextCancelsTheLast());
 
         QVERIFY2(run->pressKeysIn(dialog, {QStringLiteral("Escape")}), run->diagnostics().constData());
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());

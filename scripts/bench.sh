@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELVORA_TESTS=OFF >/dev/null
-cmake --build build-rel --target bench_scan bench_startup bench_keystep bench_reread bench_pad_idle
+cmake --build build-rel --target bench_scan bench_startup bench_keystep bench_reread bench_pad_idle bench_speech_step
 
 # A display of its own, the size of the screen the window is laid out for. Xvfb tells its display number
 # through -displayfd once it accepts clients; xvfb-run would need xauth as well.
@@ -41,3 +41,19 @@ build-rel/bench_reread
 echo
 echo "== Idle processor time with the game-controller code, without and with a controller attached"
 build-rel/bench_pad_idle
+echo
+echo "== What speak=on adds to the window's thread, against the same steps without speech, through a private"
+echo "   speech-dispatcher that says everything into libao's null driver"
+speech_dir=$(mktemp -d)
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"; [ -f "$speech_dir/pid" ] && kill "$(cat "$speech_dir/pid")" 2>/dev/null; rm -rf "$speech_dir"' EXIT
+mkdir -p "$speech_dir/conf/modules" "$speech_dir/home" "$speech_dir/log"
+printf 'AddModule "null" "sd_generic" "null.conf"\nDefaultModule null\nAudioOutputMethod "libao"\n' >"$speech_dir/conf/speechd.conf"
+printf 'GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "none"\n' >"$speech_dir/conf/modules/null.conf"
+echo "default_driver=null" >"$speech_dir/home/.libao"
+HOME="$speech_dir/home" speech-dispatcher -s -t 0 -C "$speech_dir/conf" -L "$speech_dir/log" -P "$speech_dir/pid" \
+    -c unix_socket -S "$speech_dir/speechd.sock" &
+for _ in $(seq 100); do
+    [ -S "$speech_dir/speechd.sock" ] && break
+    sleep 0.1
+done
+SPEECHD_ADDRESS="unix_socket:$speech_dir/speechd.sock" build-rel/bench_speech_step

@@ -6,12 +6,13 @@
 # package is what building and checking the Debian package needs.
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev libsdl2-dev libxcb1-dev libxkbcommon-dev librsvg2-bin)
+build=(cmake ninja-build g++ qt6-base-dev libsdl2-dev libxcb1-dev libxkbcommon-dev libspeechd-dev pkg-config
+    librsvg2-bin)
 run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth libsdl2-2.0-0)
 headless=(xvfb xauth)
 test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev)
 test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable fuse3 openbox x11-xserver-utils desktop-file-utils
-    appstream man-db util-linux)
+    appstream man-db util-linux speech-dispatcher speech-dispatcher-audio-plugins)
 soak=(xvfb openbox xdotool x11-utils fuse3 util-linux)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev lintian)

@@ -1,6 +1,7 @@
 // The one place that puts Selvora together: the Linux answers to what the browser asks of the system, the
 // browser itself, and the window and desktop connections that drive it.
 #include "core/input/DesktopMediaKeys.h"
+#include "core/speech/SpokenSelection.h"
 #include "gui/mainwindow/ActiveWindowWatch.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/FirstFrame.h"
@@ -14,6 +15,7 @@
 #include "platform/process/SecondStartRequests.h"
 #include "platform/process/TerminationSignals.h"
 #include "platform/sessionbus/SessionBusMediaKeys.h"
+#include "platform/speech/SpeechDispatcherOutput.h"
 #include "platform/window/DesktopEntry.h"
 #include "platform/window/ForwardWindow.h"
 #include "platform/window/SessionPlatform.h"
@@ -77,6 +79,14 @@ int main(int argc, char* argv[]) {
         return finish(browser, 0);
     }
     MainWindow window(browser);
+    // Without speak=on, no connection to the speech service is made at all.
+    std::unique_ptr<SpeechDispatcherOutput> speech;
+    std::unique_ptr<SpokenSelection> spokenSelection;
+    if (browser.state().speak) {
+        speech = std::make_unique<SpeechDispatcherOutput>(
+            [&browser](const QString& line) { browser.log().append(line); });
+        spokenSelection = std::make_unique<SpokenSelection>(browser, *speech);
+    }
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);

@@ -192,6 +192,7 @@ void Browser::showListing(const QString& folder, const FolderListing& listing,
     markListedEntries();
     fillGrid();
     if (placement) place(*placement);
+    emit selectedEntryChanged();
 }
 
 void Browser::place(const Placement& placement) {
@@ -233,6 +234,7 @@ void Browser::enterSlot(int n) {
     s.slotEntryNo[s.currentSlot] = left.entryNo;
     s.slotTopRow[s.currentSlot] = left.topRow;
     s.currentSlot = n;
+    emit slotEntered(n);
     setFolderCaptions(n);
     s.currentFolder = s.slotFolders.at(n);
     s.currentEntryNo = s.slotEntryNo[n];
@@ -265,4 +267,5 @@ void Browser::selectionMoved(int row) {
         m_state.indicatorKind = kind;
         emit indicatorChanged(kind);
     }
+    emit selectedEntryChanged();
 }

@@ -150,6 +150,12 @@ class Browser : public QObject, public InputReceiver {
     void captionsChanged();
     void waitChanged();
     void indicatorChanged(IndicatorKind kind);
+    // The selection moved to another row, or the rows were listed anew.
+    void selectedEntryChanged();
+    // A slot was switched to; its listing follows.
+    void slotEntered(int slot);
+    // The delete confirmation is about to ask about the file of this name.
+    void deleteQuestionAsked(const QString& name);
 
   private:
     struct FolderListing {

@@ -138,6 +138,7 @@ void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& en
                             const QString& shownPath) {
     if (!m_dialogs) return;
     m_deleteQuestion.prepare(m_state.currentFolder, name);
+    emit deleteQuestionAsked(name);
     if (!m_input.whileOpen(m_deleteQuestion, [this] { return m_dialogs->confirmDelete(m_deleteQuestion); }))
         return;
     auto removed = std::make_shared<bool>(false);

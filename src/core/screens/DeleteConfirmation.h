@@ -23,6 +23,9 @@ class DeleteConfirmation : public QObject, public InputReceiver {
     // Starts a new question: both captions replaced, the focus back on OK, no answer yet.
     void prepare(const QString& folder, const QString& name);
 
+    // What the dialog asks, shown above its buttons and said aloud with the file's name.
+    static QString question() { return QStringLiteral("ファイルを消去 しますか？"); }
+
     const QString& folderCaption() const { return m_folder; }
     const QString& fileCaption() const { return m_name; }
 

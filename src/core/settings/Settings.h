@@ -34,6 +34,8 @@ struct Settings {
     // off.
     QString homeKey = kDefaultHomeKey;
     AfterOpen afterOpen = AfterOpen::Stay;
+    // Whether the selection is said aloud through the desktop's speech service.
+    bool speak = false;
     QStringList slotFolders; // 11 items; item 0 is a filler that nothing reads
     std::array<int, Limits::kSlotCount + 1> slotEntryNo{};
     std::array<int, Limits::kSlotCount + 1> slotTopRow{};

@@ -71,6 +71,7 @@ void readKeys(const IniFile& ini, Settings& settings) {
         settings.homeKey.clear();
     else if (!homeKey.isEmpty())
         settings.homeKey = homeKey;
+    settings.speak = chosen(ini, QStringLiteral("speak"), QLatin1String("on"));
 
     // Settings that start-up did not fill must not make the slot loop index past the table's end.
     while (settings.slotFolders.size() <= Limits::kSlotCount)

@@ -61,7 +61,7 @@ void DeleteConfirmationDialog::createControls() {
     fileHeading = heading("fileHeading", QStringLiteral("File"), {773, 0}, filePanel);
 
     questionPanel = panel("questionPanel", {297, 193, 833, 129}, 27, Qt::AlignLeft | Qt::AlignVCenter, this);
-    questionPanel->setText(QStringLiteral("   ファイルを消去 しますか？"));
+    questionPanel->setText(QStringLiteral("   ") + DeleteConfirmation::question());
     questionPanel->setAutoFillBackground(true);
     QPalette sky = questionPanel->palette();
     sky.setColor(QPalette::Window, kSkyBlue);

@@ -396,24 +396,26 @@ void TestSettingsStore::optInChoices_data() {
     QTest::addColumn<EntryOrder>("order");
     QTest::addColumn<DeleteMode>("deleteMode");
     QTest::addColumn<AfterOpen>("afterOpen");
-    QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay;
-    QTest::newRow("natural, trash, next")
-        << QByteArray("sort_order=natural\ndelete_mode=trash\nafter_open=next\n") << EntryOrder::Natural
-        << DeleteMode::Trash << AfterOpen::Next;
+    QTest::addColumn<bool>("speak");
+    QTest::newRow("no keys") << QByteArray() << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay
+                             << false;
+    QTest::newRow("natural, trash, next, speak")
+        << QByteArray("sort_order=natural\ndelete_mode=trash\nafter_open=next\nspeak=on\n")
+        << EntryOrder::Natural << DeleteMode::Trash << AfterOpen::Next << true;
     QTest::newRow("other case, blanks")
-        << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\nAfter_Open =NEXT\n") << EntryOrder::Natural
-        << DeleteMode::Trash << AfterOpen::Next;
+        << QByteArray("Sort_Order = Natural \nDELETE_MODE= TRASH\nAfter_Open =NEXT\nSpeak = ON\n")
+        << EntryOrder::Natural << DeleteMode::Trash << AfterOpen::Next << true;
     QTest::newRow("today's choices named")
-        << QByteArray("sort_order=name\ndelete_mode=remove\nafter_open=stay\n") << EntryOrder::Name
-        << DeleteMode::Remove << AfterOpen::Stay;
+        << QByteArray("sort_order=name\ndelete_mode=remove\nafter_open=stay\nspeak=off\n") << EntryOrder::Name
+        << DeleteMode::Remove << AfterOpen::Stay << false;
     QTest::newRow("unknown values keep today's behaviour")
-        << QByteArray("sort_order=naturally\ndelete_mode=bin\nafter_open=nextone\n") << EntryOrder::Name
-        << DeleteMode::Remove << AfterOpen::Stay;
-    QTest::newRow("empty values") << QByteArray("sort_order=\ndelete_mode=\nafter_open=\n")
-                                  << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay;
+        << QByteArray("sort_order=naturally\ndelete_mode=bin\nafter_open=nextone\nspeak=yes\n")
+        << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay << false;
+    QTest::newRow("empty values") << QByteArray("sort_order=\ndelete_mode=\nafter_open=\nspeak=\n")
+                                  << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay << false;
     QTest::newRow("in [Log] they do not count")
-        << QByteArray("[Log]\nsort_order=natural\ndelete_mode=trash\nafter_open=next\n") << EntryOrder::Name
-        << DeleteMode::Remove << AfterOpen::Stay;
+        << QByteArray("[Log]\nsort_order=natural\ndelete_mode=trash\nafter_open=next\nspeak=on\n")
+        << EntryOrder::Name << DeleteMode::Remove << AfterOpen::Stay << false;
 }
 
 // The choices are read from [Setting] and left in the file exactly as written: a save neither drops nor
@@ -423,6 +425,7 @@ void TestSettingsStore::optInChoices() {
     QFETCH(EntryOrder, order);
     QFETCH(DeleteMode, deleteMode);
     QFETCH(AfterOpen, afterOpen);
+    QFETCH(bool, speak);
     TempTree tree;
     tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
     StoredSettings state = startState(tree.filePath("s.ini"));
@@ -431,16 +434,19 @@ void TestSettingsStore::optInChoices() {
     QCOMPARE(state.entryOrder, order);
     QCOMPARE(state.deleteMode, deleteMode);
     QCOMPARE(state.afterOpen, afterOpen);
+    QCOMPARE(state.speak, speak);
 
     saveSettings(state, QPoint(0, 0), reported);
     const QByteArray saved = tree.content("s.ini");
     for (const QByteArray& line : lines.split('\n'))
         QVERIFY2(saved.contains(line + '\n'), line.constData());
+    QCOMPARE(saved.toLower().count("speak"), lines.toLower().count("speak"));
     StoredSettings again = startState(tree.filePath("s.ini"));
     QVERIFY(loadSettings(again, reported));
     QCOMPARE(again.entryOrder, order);
     QCOMPARE(again.deleteMode, deleteMode);
     QCOMPARE(again.afterOpen, afterOpen);
+    QCOMPARE(again.speak, speak);
 }
 
 void TestSettingsStore::homeKey_data() {

@@ -113,6 +113,7 @@ QProcessEnvironment ProgramUnderTest::environment(const QString& display) const 
                                  QStringLiteral("XDG_SESSION_TYPE"),
                                  QStringLiteral("DESKTOP_SESSION"),
                                  QStringLiteral("KDE_FULL_SESSION"),
+                                 QStringLiteral("SPEECHD_ADDRESS"),
                                  QStringLiteral("QT_QPA_PLATFORMTHEME"),
                                  QStringLiteral("QT_SCALE_FACTOR"),
                                  QStringLiteral("QT_SCREEN_SCALE_FACTORS"),

@@ -9,7 +9,7 @@ build=(cmake ninja-build g++ qt6-base-dev libsdl2-dev libxcb1-dev librsvg2-bin)
 run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth libsdl2-2.0-0)
 test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev)
 test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable fuse3 openbox x11-xserver-utils desktop-file-utils
-    appstream man-db util-linux)
+    appstream man-db util-linux at-spi2-core python3-pyatspi)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev lintian)
 

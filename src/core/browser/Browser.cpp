@@ -247,12 +247,6 @@ void Browser::setFolderCaptions(int slot) {
     emit captionsChanged();
 }
 
-IndicatorKind Browser::indicatorKindOf(const QString& text) {
-    if (text == u" ") return IndicatorKind::NoEntry;
-    if (text.contains(u'.') && text != u"..") return IndicatorKind::File;
-    return IndicatorKind::Folder;
-}
-
 void Browser::updateIndicator(const QString& text) {
     m_state.indicatorKind = indicatorKindOf(text);
     emit indicatorChanged(m_state.indicatorKind);

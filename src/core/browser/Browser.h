@@ -142,10 +142,6 @@ class Browser : public QObject, public InputReceiver {
     // Whether the entry at path may be deleted, asked of the file system in place.
     bool isDeletable(const QByteArray& path);
 
-    // The indicator's kind for a name cell: a blank cell holds no entry, a name with a dot is taken for a
-    // file, any other name (".." included) for a folder.
-    static IndicatorKind indicatorKindOf(const QString& text);
-
   signals:
     void captionsChanged();
     void waitChanged();

@@ -1,6 +1,6 @@
 #include "core/speech/Announcements.h"
 
-#include "core/browser/Browser.h"
+#include "core/screens/IndicatorKind.h"
 #include "core/rules/PathRules.h"
 #include "core/screens/DeleteConfirmation.h"
 
@@ -8,7 +8,7 @@ namespace Announcements {
 
 QString entry(const QString& cellText) {
     // The same test that picks the big picture, so that what is heard matches what is shown.
-    switch (Browser::indicatorKindOf(cellText)) {
+    switch (indicatorKindOf(cellText)) {
     case IndicatorKind::NoEntry:
         return {};
     case IndicatorKind::File:

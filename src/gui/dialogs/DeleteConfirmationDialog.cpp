@@ -138,6 +138,9 @@ void DeleteConfirmationDialog::detach() {
 void DeleteConfirmationDialog::showCaptions() {
     folderPanel->setText(m_question->folderCaption());
     filePanel->setText(m_question->fileCaption());
+    // A screen reader says the dialog's description when the dialog comes up: the question and the file it
+    // is about, before the button that holds the focus.
+    setAccessibleDescription(questionPanel->text().trimmed() + u' ' + m_question->fileCaption());
 }
 
 void DeleteConfirmationDialog::showFocus() {

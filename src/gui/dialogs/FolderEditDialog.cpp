@@ -195,6 +195,8 @@ void FolderEditDialog::showSelection() {
     // The editor covers the value cell but leaves its grid lines showing.
     m_editor->setGeometry(slotList->visualItemRect(slotList->item(selected, 1)).adjusted(0, 0, -1, -1));
     m_editor->setText(m_state->value(selected));
+    // The focus stays in the editor from row to row; its name tells a screen reader which row it is on.
+    m_editor->setAccessibleName(FolderEditState::keyOf(selected));
     // As in any grid, a cell is entered with its text selected, so that typing replaces it.
     m_editor->selectAll();
     m_editor->show();

@@ -4,6 +4,7 @@
 #include "gui/widgets/Fonts.h"
 #include "gui/widgets/KeyTranslation.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,6 +45,48 @@ QRect EntryGridView::rowRect(int row) const {
 void EntryGridView::repaintRows(int first, int last) {
     for (int row = first; row <= last; ++row)
         update(rowRect(row));
+    // Nothing is built for a screen reader while none listens, so that a step costs what it costs without.
+    if (QAccessible::isActive()) announceRows();
+}
+
+// A new selection is what a screen reader speaks; a new name or mark on the selected row (a new listing under
+// the same row, an entry just opened) it reads again as a change of the focused item.
+void EntryGridView::announceRows() {
+    const int row = m_grid.row();
+    const EntryReading reading = EntryReading::of(m_grid, row);
+    if (row != m_announcedRow) {
+        m_announcedRow = row;
+        m_announcedReading = reading;
+        announceSelection();
+        return;
+    }
+    const auto tell = [this, row](QAccessible::Event type) {
+        QAccessibleEvent change(this, type);
+        change.setChild(row);
+        QAccessible::updateAccessibility(&change);
+    };
+    if (reading.name != m_announcedReading.name) tell(QAccessible::NameChanged);
+    if (reading.description != m_announcedReading.description) tell(QAccessible::DescriptionChanged);
+    m_announcedReading = reading;
+}
+
+void EntryGridView::announceSelection() {
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(m_grid.row());
+    QAccessible::updateAccessibility(&selection);
+    if (!hasFocus()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_grid.row());
+    QAccessible::updateAccessibility(&focus);
+}
+
+// As in a list view, taking the focus puts the reader on the selected row rather than on the list.
+void EntryGridView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!QAccessible::isActive()) return;
+    m_announcedRow = m_grid.row();
+    m_announcedReading = EntryReading::of(m_grid, m_announcedRow);
+    announceSelection();
 }
 
 // Moving the drawn rows costs a copy of pixels, drawing them costs text for every cell. A jump as long as the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/screens/EntryReading.h"
+
 #include <QWidget>
 
 class Browser;
@@ -17,8 +19,11 @@ class EntryGridView : public QWidget {
 
     EntryGridView(Browser& browser, const QRect& geometry, QWidget* parent);
 
+    EntryGrid& grid() const { return m_grid; }
     // The rectangle that shows a grid row, or an empty one when the row is scrolled out of view.
     QRect rowRect(int row) const;
+    // The grid row drawn at that height of the widget.
+    int rowAt(int y) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,14 +32,19 @@ class EntryGridView : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     void repaintRows(int first, int last);
     void scrollTo(int topRow);
-    int rowAt(int y) const;
+    void announceRows();
+    void announceSelection();
     QRect innerRect() const;
 
     Browser& m_browser;
     EntryGrid& m_grid;
     int m_shownTopRow; // the top row the drawn pixels show, to know how far they must move
+    // What a screen reader was last told of the selection, to tell it only what changed.
+    int m_announcedRow = -1;
+    EntryReading m_announcedReading;
 };

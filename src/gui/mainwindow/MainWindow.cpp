@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/EntryGridView.h"
 #include "gui/mainwindow/LogPane.h"
+#include "gui/mainwindow/WindowAccessibility.h"
 #include "gui/widgets/DroppedItem.h"
 #include "gui/widgets/FixedSizeWindow.h"
 #include "gui/widgets/Fonts.h"
@@ -31,6 +32,7 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 MainWindow::MainWindow(Browser& browser, QWidget* parent)
     : QWidget(parent), m_browser(browser), m_dialogs(this, &browser.keyEcho()) {
+    WindowAccessibility::install();
     m_browser.setDialogHost(&m_dialogs);
     m_browser.setWindowPosition([this] { return pos(); });
     setAcceptDrops(true);
@@ -50,6 +52,8 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls() {
     // Created in the order in which they overlap, the list last but for the log view.
     indicatorButton = new PictureButton({180, 21, 165, 89}, {}, this);
+    // It has no hint to show, but a screen reader must still say what a press does.
+    indicatorButton->setAccessibleName(QStringLiteral("Open selected"));
     // The picture always matches the kind the state names, also before the first selection.
     indicatorButton->setPicture(Pictures::indicator(m_browser.state().indicatorKind));
     pageForwardButton = new PictureButton({104, 76, 57, 57}, QStringLiteral("File ++"), this);
@@ -148,6 +152,9 @@ void MainWindow::showWaitSign() {
 
 void MainWindow::showCaptions() {
     folderEditButton->setText(m_browser.folderButtonCaption());
+    // The caption is the slot's number; the button is named by its hint, and the number read after it.
+    const QString slot = m_browser.folderButtonCaption().trimmed();
+    if (folderEditButton->accessibleDescription() != slot) folderEditButton->setAccessibleDescription(slot);
     folderLabel->setText(m_browser.folderLabelCaption());
     entryNumberLabel->setText(m_browser.curNumCaption());
     // The label only ever grows: a shorter number is drawn in the room a longer one had, because a label that

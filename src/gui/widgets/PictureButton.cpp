@@ -6,7 +6,11 @@ PictureButton::PictureButton(const QRect& geometry, const QString& hint, QWidget
     : QAbstractButton(parent) {
     setGeometry(geometry);
     setFocusPolicy(Qt::NoFocus);
-    if (!hint.isEmpty()) setToolTip(hint);
+    if (hint.isEmpty()) return;
+    setToolTip(hint);
+    // The picture says nothing to a screen reader, and a caption beside it (a number, say) does not say what
+    // the button does.
+    setAccessibleName(hint);
 }
 
 void PictureButton::setPicture(const QPixmap& picture) {

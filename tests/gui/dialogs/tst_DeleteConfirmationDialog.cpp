@@ -5,6 +5,7 @@
 #include "gui/widgets/PictureButton.h"
 #include "gui/widgets/Pictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -303,6 +304,21 @@ class TestDeleteConfirmationDialog : public QObject {
         });
         QCOMPARE(answer.result, 1);
         QVERIFY(answer.confirmed);
+    }
+
+    // A screen reader says the dialog's name and description as it comes up: the question and the file of
+    // this question, not of the last one.
+    void readsTheQuestionAndTheFile() {
+        DeleteConfirmationDialog dialog;
+        for (const QString name : {"first.mp4", "<b>second</b>.mp4"}) {
+            ask(dialog, "/home/user/Videos", name, [&](QWidget* modal) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(modal);
+                QCOMPARE(accessible->role(), QAccessible::Dialog);
+                QCOMPARE(accessible->text(QAccessible::Name), "Selvora Folder Delete");
+                QCOMPARE(accessible->text(QAccessible::Description), "ファイルを消去 しますか？ " + name);
+                act(modal, "Escape");
+            });
+        }
     }
 
     // Names are shown exactly as listed, also when they look like markup or run past the panel.

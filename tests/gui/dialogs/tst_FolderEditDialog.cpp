@@ -7,6 +7,7 @@
 #include "gui/widgets/PictureButton.h"
 #include "gui/widgets/Pictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -331,6 +332,23 @@ class TestFolderEditDialog : public QObject {
                 QCOMPARE(dialog.valueEditor()->geometry(),
                          list->visualItemRect(list->item(slot, 1)).adjusted(0, 0, -1, -1));
                 QCOMPARE(QApplication::focusWidget(), dialog.valueEditor());
+            }
+            act(dialog, "Escape");
+        });
+    }
+
+    // The focus stays in the editor from row to row; a screen reader hears which row it is on.
+    void editorNamesItsRow() {
+        FolderEditDialog dialog;
+        FolderEditState state;
+        state.fill(kFilledSlots, 4);
+        runModal(dialog, state, [&](QWidget*) {
+            for (const auto& [input, slot] :
+                 {std::pair{"", 4}, {"Down", 5}, {"Click9", 9}, {"ClickKey2", 2}}) {
+                act(dialog, input);
+                QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(dialog.valueEditor());
+                QCOMPARE(editor->text(QAccessible::Name), "folder" + QString::number(slot));
+                QCOMPARE(editor->text(QAccessible::Value), kFilledSlots.at(slot - 1));
             }
             act(dialog, "Escape");
         });

@@ -4,6 +4,7 @@
 #include "gui/widgets/PictureButton.h"
 #include "gui/widgets/Pictures.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -133,6 +134,90 @@ class TestMainWindow : public QObject {
         QVERIFY(w.entryList->hasFocus());
         QVERIFY(w.logView->isHidden());
         QCOMPARE(w.logView->toPlainText().split(u'\n'), w.browser().log().lines());
+    }
+
+    // What a screen reader finds: a frame named after the window, named picture buttons, the captions as
+    // text, and the list as a list of 300 rows.
+    void accessibleControls() {
+        WindowFixture f;
+        MainWindow& w = *f.window;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), "Selvora");
+        for (const auto& [button, name] : {std::pair{w.indicatorButton, "Open selected"},
+                                           {w.pageForwardButton, "File ++"},
+                                           {w.pageBackButton, "File --"},
+                                           {w.folderEditButton, "Open folder edit dialog"},
+                                           {w.previousFolderButton, "Prev folder"},
+                                           {w.nextFolderButton, "Next folder"},
+                                           {w.logButton, "Open log"}}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+        }
+        const auto read = [](QWidget* widget, QAccessible::Text text) {
+            return QAccessible::queryAccessibleInterface(widget)->text(text);
+        };
+        QCOMPARE(read(w.folderEditButton, QAccessible::Description), "2");
+        QCOMPARE(read(w.folderLabel, QAccessible::Name), f.slotPath(2));
+        QCOMPARE(read(w.entryNumberLabel, QAccessible::Name), "File 3");
+        f.browser.switchSlot(4);
+        QCOMPARE(read(w.folderEditButton, QAccessible::Description), "4");
+        QCOMPARE(read(w.folderLabel, QAccessible::Name), f.slotPath(4));
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.entryList);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), EntryGrid::kRows);
+        QVERIFY(list->tableInterface());
+        QCOMPARE(list->tableInterface()->rowCount(), EntryGrid::kRows);
+        QCOMPARE(list->tableInterface()->columnCount(), 1);
+        QCOMPARE(list->child(0)->role(), QAccessible::ListItem);
+        QCOMPARE(list->child(0)->parent(), list);
+        // A reader keeps the objects it was given: asking again gives the same row.
+        QCOMPARE(list->child(5), list->child(5));
+        QCOMPARE(list->indexOfChild(list->child(5)), 5);
+        QVERIFY(!list->child(EntryGrid::kRows));
+    }
+
+    // The list's rows follow the selection however it moves: the selected row is the one selected and
+    // focused, and reads its entry; a reader's own selection moves the browser's as a click would.
+    void accessibleRowsFollowTheSelection() {
+        WindowFixture f;
+        EntryGridView* view = f.window->entryList;
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        const QStringList names = f.browser.state().entryNames;
+        const auto selectedRowIs = [&](int row) {
+            QAccessibleInterface* item = list->child(row);
+            QCOMPARE(list->focusChild(), item);
+            QCOMPARE(list->tableInterface()->selectedRows(), QList<int>{row});
+            QCOMPARE(list->tableInterface()->selectedCells(), QList<QAccessibleInterface*>{item});
+            QCOMPARE(item->text(QAccessible::Name), names.at(row));
+            QVERIFY(item->state().selected);
+            QVERIFY(item->state().focused);
+            QVERIFY(!item->state().invisible);
+            QCOMPARE(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+            for (const int other : {row - 1, row + 1}) {
+                QVERIFY(!list->child(other)->state().selected);
+                QVERIFY(!list->child(other)->state().focused);
+            }
+        };
+        selectedRowIs(2);
+        QTest::keyClick(view, Qt::Key_Down);
+        selectedRowIs(3);
+        QTest::keyClick(view, Qt::Key_PageDown);
+        selectedRowIs(13);
+        QVERIFY(list->child(0)->state().invisible);
+        QVERIFY(list->tableInterface()->selectRow(7));
+        QCOMPARE(f.browser.state().currentEntryNo, 8);
+        selectedRowIs(7);
+
+        QCOMPARE(names.at(0), "..");
+        QCOMPARE(list->child(0)->text(QAccessible::Description), "number 1, folder");
+        QCOMPARE(list->child(7)->text(QAccessible::Description), "number 8");
+        f.browser.openSelected();
+        QCOMPARE(list->child(7)->text(QAccessible::Description), "number 8, opened");
+        // Rows past the listing hold no entry.
+        QCOMPARE(list->child(names.size())->text(QAccessible::Name), QString());
     }
 
     void keysMoveTheSelection_data() {

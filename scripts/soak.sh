@@ -4,22 +4,18 @@
 # on an X server of its own under openbox. It prints what the program holds (resident memory, threads, open
 # file descriptors, change watches) after a first warm-up round and again at the end, and fails when these do
 # not end where they began (memory within 1 MB). Not a test: it prints figures to read.
-#   scripts/soak.sh [--minutes N] [--build DIR] [--check-forward]
+#   scripts/soak.sh [--minutes N] [--build DIR]
 # --build names a configured build folder (default build/, with the tests on for the share's file system).
-# --check-forward also expects a second start and the Home key to give the focus back to Selvora within a
-# second, for a program that does so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 minutes=10
 build=build
-check_forward=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --minutes) minutes=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    --check-forward) check_forward=1; shift ;;
-    *) echo "usage: $0 [--minutes N] [--build DIR] [--check-forward]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--minutes N] [--build DIR]" >&2; exit 2 ;;
     esac
 done
 [[ "$minutes" =~ ^[0-9]+$ ]] || { echo "--minutes takes a whole number" >&2; exit 2; }
@@ -189,22 +185,13 @@ step_second_start() {
     local status=0
     timeout 30 "${run_env[@]}" "$work/prog/selvora" >>"$work/second.out" 2>&1 || status=$?
     [ "$status" -eq 0 ] || fail "a second start ended with status $status"
-    if [ "$check_forward" -eq 1 ]; then
-        await active_is_selvora || fail "a second start left the focus with another application"
-    fi
+    await active_is_selvora || fail "a second start left the focus with another application"
     close_foreign
 }
-# The Home key exists in a program that knows the setting naming it.
 step_home_key() {
-    if ! grep -qa 'home_key' "$work/prog/selvora"; then
-        [ "$round" -eq 0 ] && note "skipped: the Home key (the program knows no home_key setting)"
-        return 0
-    fi
     foreign_window
     xdotool key XF86HomePage
-    if [ "$check_forward" -eq 1 ]; then
-        await active_is_selvora || fail "the Home key left the focus with another application"
-    fi
+    await active_is_selvora || fail "the Home key left the focus with another application"
     close_foreign
 }
 steps=(step_slots step_files step_share step_opens step_second_start step_home_key)

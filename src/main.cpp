@@ -111,8 +111,8 @@ int main(int argc, char* argv[]) {
                          &SdlGameControllers::setListening);
         gameControllers->setListening(activeWindow.isSelvoraWindowActive());
     });
-    window.show();
-    // Only an X window (XWayland's too) can be brought forward this way.
+    // Only an X window (XWayland's too) can be brought forward this way. The Home key is grabbed before the
+    // window shows, so that from the first frame on it never reaches the window as a key of its own.
     std::unique_ptr<ForwardWindow> forward;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         forward = std::make_unique<ForwardWindow>(window.winId(), browser.state().homeKey, browser.log());
@@ -120,5 +120,6 @@ int main(int argc, char* argv[]) {
             QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
                              &ForwardWindow::bringForward);
     }
+    window.show();
     return finish(browser, application.exec());
 }

@@ -166,16 +166,14 @@ std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_
     return [this, folder, listing, placement] {
         m_listingCall.reset();
         const bool late = !m_state.awaitedFolder.isEmpty();
-        if (!late) {
-            showListing(folder, *listing, placement);
-            watchListedFolder();
-            return;
+        if (late) {
+            m_state.awaitedFolder.clear();
+            m_awaitedPlacement.reset();
+            if (placement) m_state.currentEntryNo = placement->entryNo;
         }
-        m_state.awaitedFolder.clear();
-        m_awaitedPlacement.reset();
-        if (placement) m_state.currentEntryNo = placement->entryNo;
         showListing(folder, *listing, placement);
         watchListedFolder();
+        if (!late) return;
         updateIndicator(m_grid.cell(1, m_grid.row()));
         emit waitChanged();
     };
@@ -187,8 +185,7 @@ void Browser::showListing(const QString& folder, const FolderListing& listing,
     s.entryNames = listing.names;
     s.entryNameBytes = listing.nameBytes;
     s.entryCount = int(s.entryNames.size());
-    m_listedFolder = QFile::encodeName(folder);
-    m_listedFolderText = folder;
+    m_listedFolder = folder;
     markListedEntries();
     fillGrid();
     if (placement) place(*placement);

@@ -205,7 +205,7 @@ class Browser : public QObject, public InputReceiver {
     void fillFolderEdit();
     void takeFolderEdit();
     void toggleFirstLast();
-    // Moves the selection on from the entry at index, the file just handed to an application, when the
+    // Moves the selection on from the entry at path, the file just handed to an application, when the
     // settings ask for it.
     void stepPastOpened(const QByteArray& path, FileOpener::Result result);
     void buildSelectedPath();
@@ -222,8 +222,6 @@ class Browser : public QObject, public InputReceiver {
     DialogHost* m_dialogs = nullptr;
     OpenedMarksFile* m_marksFile = nullptr;
     OpenedMarks m_marks;
-    // The folder the entry list was read from, as the opener is given its files' paths.
-    QByteArray m_listedFolder;
     std::function<QPoint()> m_windowPosition;
     FolderEditState m_folderEdit;
     MainState m_state;
@@ -244,11 +242,11 @@ class Browser : public QObject, public InputReceiver {
     // Counts listings, so that an answer about an entry of a list no longer shown is let go.
     quint64 m_listingSerial = 0;
     std::optional<Placement> m_awaitedPlacement;
-    // The folder shown, as its listing was asked for.
-    QString m_listedFolderText;
+    // The folder the entry list was read from, as its listing was asked for.
+    QString m_listedFolder;
     std::shared_ptr<FolderWatch> m_watch;
     // The folder the watch is for, whether or not it has one (yet).
-    QByteArray m_watchedFolder;
+    QString m_watchedFolder;
     std::optional<FolderWatch::Id> m_watchId;
     // Counts the watches asked for, so that one that comes after the list moved on is let go at once.
     quint64 m_watchSerial = 0;

@@ -2,6 +2,8 @@
 // hundred entries a listing keeps, after the folder has been read, so a huge folder costs no more to scan.
 #include "core/browser/Browser.h"
 
+#include <QFile>
+
 void Browser::restoreOpenedMarks(bool holdsLock) {
     if (!m_marksFile) return;
     if (holdsLock) m_marksFile->removeLeftovers();
@@ -11,7 +13,7 @@ void Browser::restoreOpenedMarks(bool holdsLock) {
 }
 
 void Browser::markListedEntries() {
-    m_state.entryOpened = m_marks.marksOf(m_listedFolder, m_state.entryNameBytes);
+    m_state.entryOpened = m_marks.marksOf(QFile::encodeName(m_listedFolder), m_state.entryNameBytes);
 }
 
 void Browser::showOpenedMarks() {

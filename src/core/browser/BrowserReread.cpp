@@ -2,6 +2,8 @@
 // one, reads the folder again in the background, and the list follows what changed without moving the person.
 #include "core/browser/Browser.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 Browser::~Browser() {
@@ -36,16 +38,16 @@ void Browser::watchListedFolder() {
     // just read is as fresh as anything a read would give.
     m_watchState = WatchState::Adding;
     auto id = std::make_shared<std::optional<FolderWatch::Id>>();
-    m_calls.start(
-        [watch = m_watch, id, folder = m_listedFolder](BackgroundCalls::Call&) { *id = watch->add(folder); },
-        [this, id, serial = m_watchSerial] {
-            if (serial != m_watchSerial) {
-                if (*id) m_watch->remove(**id);
-                return;
-            }
-            m_watchId = *id;
-            m_watchState = m_watchId ? WatchState::Watched : WatchState::Unwatched;
-        });
+    const QByteArray folder = QFile::encodeName(m_listedFolder);
+    m_calls.start([watch = m_watch, id, folder](BackgroundCalls::Call&) { *id = watch->add(folder); },
+                  [this, id, serial = m_watchSerial] {
+                      if (serial != m_watchSerial) {
+                          if (*id) m_watch->remove(**id);
+                          return;
+                      }
+                      m_watchId = *id;
+                      m_watchState = m_watchId ? WatchState::Watched : WatchState::Unwatched;
+                  });
 }
 
 void Browser::setRereadPace(std::chrono::milliseconds gap, std::chrono::milliseconds pollInterval) {
@@ -75,7 +77,7 @@ void Browser::rereadListedFolder() {
 void Browser::tryReread() {
     if (!m_rereadWanted || m_rereadTimer.isActive()) return;
     // A listing on its way shows the folder as it is by then.
-    if (!m_state.awaitedFolder.isEmpty() || m_listedFolderText.isEmpty()) {
+    if (!m_state.awaitedFolder.isEmpty() || m_listedFolder.isEmpty()) {
         m_rereadWanted = false;
         return;
     }
@@ -88,13 +90,13 @@ void Browser::tryReread() {
     // One read of a folder at a time: a folder of a million files is not read twice at once, and one that
     // does not answer keeps a single thread. The read under way may have begun before the change.
     m_reads.removeIf([this](const auto& read) { return m_calls.hasReturned(read.value().call); });
-    if (m_reads.contains(readKey(m_listedFolderText))) {
+    if (m_reads.contains(readKey(m_listedFolder))) {
         m_rereadTimer.start(int(gap));
         return;
     }
     m_rereadWanted = false;
     auto listing = std::make_shared<FolderListing>();
-    startRead(m_listedFolderText, listing, [this, listing, serial = m_listingSerial] {
+    startRead(m_listedFolder, listing, [this, listing, serial = m_listingSerial] {
         if (serial == m_listingSerial && m_state.awaitedFolder.isEmpty()) showReread(*listing);
         tryReread();
     });
@@ -112,7 +114,7 @@ void Browser::showReread(const FolderListing& listing) {
     if (listing.nameBytes == s.entryNameBytes && listing.names == s.entryNames) return;
     const QByteArrayList before = s.entryNameBytes;
     for (int slot = 1; slot <= Limits::kSlotCount; ++slot) {
-        if (slot == s.currentSlot || s.slotFolders.value(slot) != m_listedFolderText) continue;
+        if (slot == s.currentSlot || s.slotFolders.value(slot) != m_listedFolder) continue;
         const int entryNo = followedEntryNo(s.slotEntryNo[slot], before, listing.nameBytes);
         s.slotTopRow[slot] =
             std::clamp(s.slotTopRow[slot] + entryNo - s.slotEntryNo[slot], 0, Limits::kMaxTopRow);

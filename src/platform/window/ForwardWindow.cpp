@@ -84,7 +84,8 @@ ForwardWindow::ForwardWindow(uintptr_t window, const QString& homeKey, LogView& 
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
     xcb_connection_t* x = m_connection;
-    m_root = xcb_connection_has_error(x) ? 0 : XcbCalls::rootOf(x, screenNumber);
+    const xcb_screen_t* screen = xcb_connection_has_error(x) ? nullptr : XcbCalls::screenOf(x, screenNumber);
+    m_root = screen ? screen->root : 0;
     if (m_root == 0) {
         xcb_disconnect(x);
         m_connection = nullptr;
@@ -167,16 +168,7 @@ uint32_t ForwardWindow::serverTime() {
 void ForwardWindow::activate(uint32_t time) {
     xcb_connection_t* x = m_connection;
     if (XcbCalls::managerSupports(x, m_root, "_NET_ACTIVE_WINDOW")) {
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = m_window;
-        request.type = XcbCalls::atom(x, "_NET_ACTIVE_WINDOW");
-        request.data.data32[0] = kSourcePager;
-        request.data.data32[1] = time;
-        xcb_send_event(x, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
+        XcbCalls::askManager(x, m_root, m_window, "_NET_ACTIVE_WINDOW", {kSourcePager, time});
     } else {
         const uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(x, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);

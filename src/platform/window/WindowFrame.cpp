@@ -65,24 +65,15 @@ WindowFrame::WindowFrame(QSize clientSize) {
         close();
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem || !XcbCalls::managerSupports(x, screens.data->root, "_NET_REQUEST_FRAME_EXTENTS")) {
+    const xcb_screen_t* screen = XcbCalls::screenOf(x, screenNumber);
+    if (!screen || !XcbCalls::managerSupports(x, screen->root, "_NET_REQUEST_FRAME_EXTENTS")) {
         close();
         return;
     }
 
-    m_probe = createLikeMainWindow(x, screens.data, clientSize);
+    m_probe = createLikeMainWindow(x, screen, clientSize);
     m_extentsAtom = atom(x, "_NET_FRAME_EXTENTS");
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = m_probe;
-    request.type = atom(x, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(x, 0, screens.data->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
+    XcbCalls::askManager(x, screen->root, m_probe, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_flush(x);
     m_deadline.setRemainingTime(kAnswerTimeoutMs);
 }

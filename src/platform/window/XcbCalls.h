@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -36,12 +38,26 @@ inline bool managerSupports(xcb_connection_t* x, xcb_window_t root, const char* 
     return cardinals(x, root, atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM).contains(atom(x, protocol));
 }
 
-// The root window of the screen the connection was opened on; 0 when there is none.
-inline xcb_window_t rootOf(xcb_connection_t* x, int screenNumber) {
+// The screen the connection was opened on; none when the server does not have it.
+inline const xcb_screen_t* screenOf(xcb_connection_t* x, int screenNumber) {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
-    return screens.rem ? screens.data->root : xcb_window_t(0);
+    return screens.rem ? screens.data : nullptr;
+}
+
+// A request about window to the window manager, sent as the window manager standards ask: to the root window,
+// for whoever redirects its children's structure.
+inline void askManager(xcb_connection_t* x, xcb_window_t root, xcb_window_t window, const char* type,
+                       std::initializer_list<uint32_t> data = {}) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom(x, type);
+    std::copy(data.begin(), data.end(), request.data.data32);
+    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
 }
 
 } // namespace XcbCalls

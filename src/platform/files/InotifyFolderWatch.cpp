@@ -3,9 +3,7 @@
 #include <QSocketNotifier>
 
 #include <array>
-#include <cerrno>
 
-#include <linux/magic.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>

@@ -84,9 +84,8 @@ void EntryGridView::announceSelection() {
 void EntryGridView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (!QAccessible::isActive()) return;
-    m_announcedRow = m_grid.row();
-    m_announcedReading = EntryReading::of(m_grid, m_announcedRow);
-    announceSelection();
+    m_announcedRow = kNoRowAnnounced;
+    announceRows();
 }
 
 // Moving the drawn rows costs a copy of pixels, drawing them costs text for every cell. A jump as long as the

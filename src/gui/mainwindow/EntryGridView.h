@@ -44,7 +44,9 @@ class EntryGridView : public QWidget {
     Browser& m_browser;
     EntryGrid& m_grid;
     int m_shownTopRow; // the top row the drawn pixels show, to know how far they must move
-    // What a screen reader was last told of the selection, to tell it only what changed.
-    int m_announcedRow = -1;
+    // What a screen reader was last told of the selection, to tell it only what changed; nothing yet, or
+    // nothing since the list took the focus, when the whole selection is told anew.
+    static constexpr int kNoRowAnnounced = -1;
+    int m_announcedRow = kNoRowAnnounced;
     EntryReading m_announcedReading;
 };

@@ -28,20 +28,26 @@ const QString kLog = QStringLiteral("Log");
 // A copy killed before leaves its socket behind, which the next first copy replaces.
 enum class Way { SecondStart, SecondStartAfterKilledCopy, HomeKey };
 
-QByteArray startSettings(const QString& folder, const QByteArray& homeKey = {}) {
-    StartSettings settings(1, 2);
-    settings.folder(folder).slotFolder(1, folder).extensions(".mp4");
-    if (!homeKey.isEmpty()) settings.setting("home_key", homeKey);
-    return settings.text();
-}
+// The program on slot 1, a folder of nine files with its first file selected (after ".."), and the Home key
+// the settings name.
+class Fixture {
+  public:
+    explicit Fixture(const QByteArray& homeKey = {}) {
+        for (int i = 1; i <= 9; ++i)
+            media.file(QStringLiteral("e%1.mp4").arg(i).toUtf8());
+        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
+        StartSettings settings(1, 2);
+        settings.folder(media.path()).slotFolder(1, media.path()).extensions(".mp4");
+        if (!homeKey.isEmpty()) settings.setting("home_key", homeKey);
+        QVERIFY(program.writeIni(settings.text()));
+    }
+
+    TempTree media;
+    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
+};
 
 QString socketPath(const ProgramUnderTest& program) {
     return program.runtimePath() + QStringLiteral("/Selvora.socket");
-}
-
-void fillFolder(TempTree& tree) {
-    for (int i = 1; i <= 9; ++i)
-        tree.file(QStringLiteral("e%1.mp4").arg(i).toUtf8());
 }
 
 } // namespace
@@ -79,11 +85,9 @@ class TestRealProgramForward : public QObject {
         QFETCH(bool, windowManager);
         QFETCH(Way, way);
         QFETCH(QStringList, locks);
-        TempTree media;
-        fillFolder(media);
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QVERIFY(program.writeIni(startSettings(media.path())));
+        Fixture f;
+        if (QTest::currentTestFailed()) return;
+        ProgramUnderTest& program = f.program;
         std::unique_ptr<WindowManager> manager;
         if (windowManager) {
             manager = std::make_unique<WindowManager>(m_screen->display(), program.homePath());
@@ -139,11 +143,9 @@ class TestRealProgramForward : public QObject {
 
     // A Home key that the desktop holds already stays the desktop's: one line says so, and Selvora runs on.
     void homeKeyTaken() {
-        TempTree media;
-        fillFolder(media);
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QVERIFY(program.writeIni(startSettings(media.path())));
+        Fixture f;
+        if (QTest::currentTestFailed()) return;
+        ProgramUnderTest& program = f.program;
         ForeignWindow holder(m_screen->display());
         QVERIFY2(holder.grabKey(kHomeKey), qPrintable(holder.lastError()));
 
@@ -166,11 +168,9 @@ class TestRealProgramForward : public QObject {
     void homeKeyInSelvora() {
         QFETCH(QByteArray, setting);
         QFETCH(bool, named);
-        TempTree media;
-        fillFolder(media);
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QVERIFY(program.writeIni(startSettings(media.path(), setting)));
+        Fixture f(setting);
+        if (QTest::currentTestFailed()) return;
+        ProgramUnderTest& program = f.program;
 
         auto run = program.start(*m_screen);
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());

@@ -73,6 +73,25 @@ void saveSettings(const StoredSettings& state, QPoint windowPos, QStringList& re
     SettingsStore(file).save(state.iniPath, state, windowPos, reported);
 }
 
+// Loads a settings file whose [Setting] holds `lines` into `state` and saves it again: the file as the save
+// left it.
+QByteArray loadAndSave(TempTree& tree, const QByteArray& lines, StoredSettings& state) {
+    tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
+    state = startState(tree.filePath("s.ini"));
+    QStringList reported;
+    [&] { QVERIFY(loadSettings(state, reported)); }();
+    saveSettings(state, QPoint(0, 0), reported);
+    return tree.content("s.ini");
+}
+
+// Keys the program only reads stay as the person wrote them: every line is still in the saved file, and the
+// key, in any letter case, as often as before.
+void checkKeptAsWritten(const QByteArray& saved, const QByteArray& lines, const QByteArray& key) {
+    for (const QByteArray& line : lines.split('\n'))
+        QVERIFY2(saved.contains(line + '\n'), line.constData());
+    QCOMPARE(saved.toLower().count(key), lines.toLower().count(key));
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject {
@@ -427,21 +446,16 @@ void TestSettingsStore::optInChoices() {
     QFETCH(AfterOpen, afterOpen);
     QFETCH(bool, speak);
     TempTree tree;
-    tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
-    StoredSettings state = startState(tree.filePath("s.ini"));
-    QStringList reported;
-    QVERIFY(loadSettings(state, reported));
+    StoredSettings state;
+    const QByteArray saved = loadAndSave(tree, lines, state);
     QCOMPARE(state.entryOrder, order);
     QCOMPARE(state.deleteMode, deleteMode);
     QCOMPARE(state.afterOpen, afterOpen);
     QCOMPARE(state.speak, speak);
 
-    saveSettings(state, QPoint(0, 0), reported);
-    const QByteArray saved = tree.content("s.ini");
-    for (const QByteArray& line : lines.split('\n'))
-        QVERIFY2(saved.contains(line + '\n'), line.constData());
-    QCOMPARE(saved.toLower().count("speak"), lines.toLower().count("speak"));
+    checkKeptAsWritten(saved, lines, "speak");
     StoredSettings again = startState(tree.filePath("s.ini"));
+    QStringList reported;
     QVERIFY(loadSettings(again, reported));
     QCOMPARE(again.entryOrder, order);
     QCOMPARE(again.deleteMode, deleteMode);
@@ -465,18 +479,10 @@ void TestSettingsStore::homeKey() {
     QFETCH(QByteArray, lines);
     QFETCH(QString, key);
     TempTree tree;
-    tree.file("s.ini", "[Setting]\nfolder1=/a\n" + lines);
-    StoredSettings state = startState(tree.filePath("s.ini"));
-    QStringList reported;
-    QVERIFY(loadSettings(state, reported));
+    StoredSettings state;
+    const QByteArray saved = loadAndSave(tree, lines, state);
     QCOMPARE(state.homeKey, key);
-
-    saveSettings(state, QPoint(0, 0), reported);
-    const QByteArray saved = tree.content("s.ini");
-    for (const QByteArray& line : lines.split('\n'))
-        QVERIFY2(saved.contains(line + '\n'), line.constData());
-    QCOMPARE(saved.count("home_key") + saved.count("Home_Key"),
-             lines.count("home_key") + lines.count("Home_Key"));
+    checkKeptAsWritten(saved, lines, "home_key");
 }
 
 void TestSettingsStore::saveFromNoFile() {

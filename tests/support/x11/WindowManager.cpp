@@ -28,6 +28,8 @@ WindowManager::WindowManager(const QString& display, const QString& home) {
     while (!(m_running = x.windowManagerRuns()) && !deadline.hasExpired() &&
            m_process.state() == QProcess::Running)
         QThread::msleep(kPollMs);
+    // openbox claims the display before it takes requests: the program under test would ask too early.
+    m_running = m_running && x.windowManagerAnswersFrameRequests(int(deadline.remainingTime()));
     if (!m_running) m_error = QStringLiteral("openbox did not take the display: ") + m_process.readAll();
 }
 

@@ -95,12 +95,12 @@ void XClient::collectShownWindowsOf(qint64 pid, WindowId under, int depth, QList
     if (children) XFree(children);
 }
 
-QMargins XClient::frameExtents(WindowId window) {
+std::optional<QMargins> XClient::frameProperty(WindowId window) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, rest = 0;
     unsigned char* data = nullptr;
-    QMargins extents;
+    std::optional<QMargins> extents;
     if (m_display &&
         XGetWindowProperty(m_display, window, atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type,
                            &format, &items, &rest, &data) == Success &&
@@ -110,6 +110,10 @@ QMargins XClient::frameExtents(WindowId window) {
     }
     if (data) XFree(data);
     return extents;
+}
+
+QMargins XClient::frameExtents(WindowId window) {
+    return frameProperty(window).value_or(QMargins());
 }
 
 bool XClient::windowManagerRuns() {
@@ -129,6 +133,31 @@ bool XClient::windowManagerRuns() {
     };
     const Window manager = checkWindow(DefaultRootWindow(m_display));
     return manager && checkWindow(manager) == manager;
+}
+
+bool XClient::windowManagerAnswersFrameRequests(int timeoutMs) {
+    if (!m_display) return false;
+    const Window root = DefaultRootWindow(m_display);
+    const Window probe = XCreateSimpleWindow(m_display, root, 0, 0, 100, 100, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    // A request that reaches openbox while it still sets itself up is dropped, so it is sent again until
+    // one is answered.
+    bool answered = false;
+    const QDeadlineTimer deadline(timeoutMs);
+    for (int poll = 0; !(answered = frameProperty(probe).has_value()) && !deadline.hasExpired(); ++poll) {
+        if (poll % 10 == 0) {
+            XSendEvent(m_display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+            XFlush(m_display);
+        }
+        QThread::msleep(10);
+    }
+    XDestroyWindow(m_display, probe);
+    XFlush(m_display);
+    return answered;
 }
 
 bool XClient::isShown(WindowId window) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct _XDisplay;
 
 // The test's own connection to an X display, doing what a person and a window manager would do there: find a
@@ -37,6 +39,9 @@ class XClient {
     QMargins frameExtents(WindowId window);
     // A window manager that follows the desktop conventions is running on the display.
     bool windowManagerRuns();
+    // The window manager answers a frame request (_NET_REQUEST_FRAME_EXTENTS) for a window not yet shown, as
+    // the program asks it at start; one that has only just claimed the display may not do so yet.
+    bool windowManagerAnswersFrameRequests(int timeoutMs);
 
     // Gives the window the keyboard focus, as a window manager would on a click; true once the server says
     // so.
@@ -69,6 +74,7 @@ class XClient {
     static constexpr int kFrameDepth = 3;
     void collectShownWindowsOf(qint64 pid, WindowId under, int depth, QList<WindowId>& found);
     unsigned long atom(const char* name);
+    std::optional<QMargins> frameProperty(WindowId window);
     int keycodeFor(const QString& keysymName, bool* needsShift);
     bool offersProtocol(WindowId window, const char* protocol);
     bool waitUntilPointerFree();

@@ -6,11 +6,11 @@
 # package is what building and checking the Debian package needs.
 set -euo pipefail
 
-build=(cmake ninja-build g++ qt6-base-dev libsdl2-dev libxcb1-dev libxkbcommon-dev libspeechd-dev pkg-config
+build=(cmake ninja-build clang qt6-base-dev libsdl2-dev libxcb1-dev libxkbcommon-dev libspeechd-dev pkg-config
     librsvg2-bin)
 run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth libsdl2-2.0-0)
 headless=(xvfb xauth)
-test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev)
+test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev libclang-rt-14-dev)
 test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable fuse3 openbox x11-xserver-utils desktop-file-utils
     appstream man-db util-linux speech-dispatcher speech-dispatcher-audio-plugins
     at-spi2-core python3-pyatspi)

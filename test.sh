@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Selvora with every test and runs them all: once as built for use, once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer, which must report nothing. The tests that run worker threads run a third time
-# with ThreadSanitizer, which must report nothing in our code either. The benchmarks are built too, though not
-# run.
+# Builds Selvora with every test and runs them all with AddressSanitizer and UndefinedBehaviorSanitizer, which
+# must report nothing; the program is optimised as it is for use, so what is checked is the code the optimiser
+# makes. The tests that run worker threads run once more with ThreadSanitizer, which must report nothing in our
+# code either. The benchmarks are built too, though not run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -36,56 +36,46 @@ elapsed() { echo "test.sh: $* after ${SECONDS} s"; }
 trap 'for pid in "${background_pids[@]}"; do kill "$pid" 2>/dev/null; done; true' EXIT
 
 # What the build needs comes first; what only running the tests needs (Xvfb, fonts, the session bus) is
-# installed while the plain build runs.
+# installed while the build runs.
 scripts/install-deps.sh test-build
 elapsed "build packages installed"
-mkdir -p build
-scripts/install-deps.sh test >build/install-deps.log 2>&1 &
+mkdir -p build-asan
+scripts/install-deps.sh test >build-asan/install-deps.log 2>&1 &
 install_pid=$!
 
-# The tests need no debug information in the program; leaving it out makes the build markedly shorter.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
-
+# Line tables are what the sanitizers' reports need; the tests' own code is built without optimisation (see
+# tests/CMakeLists.txt).
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# The benchmarks are built once, in the plain build: they are programs to run by hand, not tests. Line tables
-# are what the sanitizers' reports need; optimisation would only lengthen the build.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TESTS=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
-# It takes whatever the plain build and the plain tests leave of the processors.
-background_build build-asan/build.log build-asan
-# ThreadSanitizer watches only the tests that run worker threads, so only they and what they link are built;
-# that build starts after the plain tests, so its tree is set up meanwhile.
+# ThreadSanitizer watches only the tests that run worker threads, so only they and what they link are built,
+# at the lowest priority beside the sanitizer build and its tests; its tree is set up meanwhile.
 thread_sanitizer="-fsanitize=thread"
-in_background build/tsan-configure.log cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+in_background build-asan/tsan-configure.log cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$thread_sanitizer" -DCMAKE_EXE_LINKER_FLAGS="$thread_sanitizer"
 
-cmake --build build --target selvora_tests
-elapsed "plain build done"
+cmake --build build-asan --target selvora_tests
+elapsed "sanitizer build done"
 if ! wait "$install_pid"; then
-    cat build/install-deps.log >&2
+    cat build-asan/install-deps.log >&2
     exit 1
 fi
 
-# Widget tests draw offscreen; the tests of the real program start their own X server. They mostly wait on
-# processes and on X, so three run at once; the longest start first.
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 900 -j3
-elapsed "plain tests done"
-finish_background build-asan/build.log
-elapsed "sanitizer build done"
-
-# The rest of the plain build, the benchmarks, and the thread tests' build, beside the sanitizer tests.
-finish_background build/tsan-configure.log
+# The rest of the build, the benchmarks, and the thread tests' build, beside the sanitizer tests.
+finish_background build-asan/tsan-configure.log
 background_build build-tsan/build.log build-tsan --target selvora_thread_tests
-background_build build/bench-build.log build
+background_build build-asan/bench-build.log build-asan
+# clang's sanitizers name a report's functions and lines through llvm-symbolizer; the suppressions match those
+# names.
+symbolizer=$(command -v llvm-symbolizer || echo /usr/lib/llvm-14/bin/llvm-symbolizer)
 # Every instrumented process writes its reports into one folder, the program started by the end-to-end tests
 # included, so that a report from a child whose exit status no test looks at still fails the run.
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports" && mkdir -p "$reports"
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:detect_stack_use_after_return=1:external_symbolizer_path=$symbolizer"
+export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:external_symbolizer_path=$symbolizer"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 status=0
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --timeout 900 -j3 || status=$?
@@ -103,7 +93,7 @@ thread_reports="$PWD/build-tsan/sanitizer-reports"
 rm -rf "$thread_reports" && mkdir -p "$thread_reports"
 # Qt is not instrumented, so what happens inside it is suppressed (see the file); every other report fails the
 # run, also one from a process whose exit status no test looks at.
-TSAN_OPTIONS="log_path=$thread_reports/tsan:suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=0" \
+TSAN_OPTIONS="log_path=$thread_reports/tsan:suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=0:external_symbolizer_path=$symbolizer" \
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-tsan -L threads --output-on-failure --timeout 900 -j3 ||
     status=$?
 if [ -n "$(find "$thread_reports" -type f -size +0)" ]; then
@@ -112,6 +102,6 @@ if [ -n "$(find "$thread_reports" -type f -size +0)" ]; then
     status=1
 fi
 elapsed "thread sanitizer tests done"
-finish_background build/bench-build.log || status=1
+finish_background build-asan/bench-build.log || status=1
 elapsed "benchmarks built"
 exit $status

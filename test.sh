@@ -50,11 +50,14 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVORA_TE
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 # ThreadSanitizer watches only the tests that run worker threads, so only they and what they link are built,
-# at the lowest priority beside the sanitizer build and its tests; its tree is set up meanwhile.
+# from the start at the lowest priority: it takes whatever processor time the sanitizer build and its tests
+# leave.
 thread_sanitizer="-fsanitize=thread"
-in_background build-asan/tsan-configure.log cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS="$thread_sanitizer" -DCMAKE_EXE_LINKER_FLAGS="$thread_sanitizer"
+mkdir -p build-tsan
+in_background build-tsan/build.log bash -c "cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSELVORA_TESTS=ON -DSELVORA_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O1 -g1 -DNDEBUG' \
+    -DCMAKE_CXX_FLAGS='$thread_sanitizer' -DCMAKE_EXE_LINKER_FLAGS='$thread_sanitizer' &&
+    cmake --build build-tsan --target selvora_thread_tests"
 
 cmake --build build-asan --target selvora_tests
 elapsed "sanitizer build done"
@@ -63,9 +66,7 @@ if ! wait "$install_pid"; then
     exit 1
 fi
 
-# The rest of the build, the benchmarks, and the thread tests' build, beside the sanitizer tests.
-finish_background build-asan/tsan-configure.log
-background_build build-tsan/build.log build-tsan --target selvora_thread_tests
+# The rest of the build, the benchmarks, beside the sanitizer tests.
 background_build build-asan/bench-build.log build-asan
 # clang's sanitizers name a report's functions and lines through llvm-symbolizer; the suppressions match those
 # names.

@@ -19,6 +19,7 @@ struct BackgroundCalls::Pool {
     std::condition_variable workQueued;
     std::condition_variable callReturned;
     std::deque<CallPtr> queue;
+    std::deque<CallPtr> returned; // to be answered on the owner's thread
     QObject* receiver = nullptr; // null once the owner is gone
     int maxThreads = 1;
     int threads = 0;
@@ -81,9 +82,10 @@ void BackgroundCalls::serve(std::shared_ptr<Pool> pool) {
         }
         call->m_returned = true;
         pool->callReturned.notify_all();
-        if (pool->receiver && !call->isGivenUp())
-            QMetaObject::invokeMethod(
-                pool->receiver, [call] { deliver(call); }, Qt::QueuedConnection);
+        if (pool->receiver && !call->isGivenUp()) {
+            pool->returned.push_back(call);
+            QMetaObject::invokeMethod(pool->receiver, "deliverReturned", Qt::QueuedConnection);
+        }
     }
     --pool->threads;
 }
@@ -94,6 +96,17 @@ void BackgroundCalls::deliver(const CallPtr& call) {
     const std::function<void()> answer = std::move(call->m_answer);
     call->m_answer = nullptr;
     if (answer) answer();
+}
+
+void BackgroundCalls::deliverReturned() {
+    CallPtr call;
+    {
+        const std::lock_guard lock(m_pool->mutex);
+        if (m_pool->returned.empty()) return;
+        call = std::move(m_pool->returned.front());
+        m_pool->returned.pop_front();
+    }
+    deliver(call);
 }
 
 bool BackgroundCalls::waitFor(const CallPtr& call, std::chrono::milliseconds limit) {

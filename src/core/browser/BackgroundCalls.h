@@ -57,6 +57,10 @@ class BackgroundCalls : public QObject {
     struct Pool;
     static void serve(std::shared_ptr<Pool> pool);
     static void deliver(const CallPtr& call);
+    // Answers the oldest call that returned. The calls are handed over under the pool's own lock rather than
+    // inside the queued event, so that ThreadSanitizer, which does not see Qt's event queue order anything,
+    // sees what orders them.
+    Q_INVOKABLE void deliverReturned();
 
     std::shared_ptr<Pool> m_pool;
 };

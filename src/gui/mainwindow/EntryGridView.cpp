@@ -5,6 +5,7 @@
 #include "gui/widgets/KeyTranslation.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +24,9 @@ constexpr int kRowPitch = EntryGridView::kRowHeight + EntryGridView::kLineWidth;
 } // namespace
 
 EntryGridView::EntryGridView(Browser& browser, const QRect& geometry, QWidget* parent)
-    : QWidget(parent), m_browser(browser), m_grid(browser.grid()), m_shownTopRow(m_grid.topRow()) {
+    : QWidget(parent), m_browser(browser), m_grid(browser.grid()), m_shownTopRow(m_grid.topRow()),
+      // Every cell of the grid twice over: a new listing's names come while the last one's are still held.
+      m_texts(2 * EntryGrid::kColumns * EntryGrid::kRows) {
     setGeometry(geometry);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -122,6 +125,16 @@ void drawTick(QPainter& painter, const QRect& cell) {
 
 } // namespace
 
+// Centred from top to bottom, from the left; cut at the cell's edge when it is longer than the cell is wide.
+// lineHeight: the font's, leading left out, as text drawn into a rectangle is centred.
+void EntryGridView::drawInCell(QPainter& painter, const QRect& box, const QStaticText& line,
+                               qreal lineHeight) const {
+    const bool cut = line.size().width() > box.width();
+    if (cut) painter.setClipRect(box.intersected(innerRect()));
+    painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - lineHeight) / 2), line);
+    if (cut) painter.setClipRect(innerRect());
+}
+
 int EntryGridView::rowAt(int y) const {
     return m_grid.topRow() + (y - kBorder) / kRowPitch;
 }
@@ -129,30 +142,36 @@ int EntryGridView::rowAt(int y) const {
 void EntryGridView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), kBackground);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The border and the grid lines are filled rectangles, not lines: filling is a plain copy of the colour,
+    // where drawing a line works out each pixel on its own.
+    const QRect all = rect();
+    const QColor edge = palette().color(QPalette::Dark);
+    painter.fillRect(QRect(all.left(), all.top(), all.width(), kBorder), edge);
+    painter.fillRect(QRect(all.left(), all.bottom() + 1 - kBorder, all.width(), kBorder), edge);
+    painter.fillRect(QRect(all.left(), all.top(), kBorder, all.height()), edge);
+    painter.fillRect(QRect(all.right() + 1 - kBorder, all.top(), kBorder, all.height()), edge);
     painter.setClipRect(innerRect());
     const QColor gridLine = palette().color(QPalette::Mid);
+    const qreal lineHeight = QFontMetricsF(font()).height();
     for (int row = rowAt(event->rect().top()); row <= rowAt(event->rect().bottom()) && row < EntryGrid::kRows;
          ++row) {
         const QRect r = rowRect(row);
         if (r.isNull()) continue;
         const bool selected = row == m_grid.row();
         if (selected) painter.fillRect(r, palette().color(QPalette::Highlight));
-        painter.setPen(gridLine);
-        painter.drawLine(r.left(), r.bottom() + 1, r.right(), r.bottom() + 1);
+        painter.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), kLineWidth), gridLine);
         int left = r.left();
         for (int column = 0; column < EntryGrid::kColumns; ++column) {
             const QRect cell(left, r.top(), kColumnWidths[column], r.height());
-            painter.setPen(gridLine);
-            painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom() + 1);
+            painter.fillRect(QRect(cell.right() + 1, cell.top(), kLineWidth, cell.height() + kLineWidth),
+                             gridLine);
             const bool opened = m_grid.opened(row);
             if (opened && column == 0) drawTick(painter, cell);
             const QColor text = selected ? palette().color(QPalette::HighlightedText)
                                          : (opened && column == 1 ? kOpened : QColor(Qt::white));
             painter.setPen(text);
-            painter.drawText(cell.adjusted(2, 0, -2, 0),
-                             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_grid.cell(column, row));
+            drawInCell(painter, cell.adjusted(2, 0, -2, 0), m_texts.of(m_grid.cell(column, row), font()),
+                       lineHeight);
             left = cell.right() + 1 + kLineWidth;
         }
     }

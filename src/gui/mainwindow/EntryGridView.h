@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/screens/EntryReading.h"
+#include "gui/mainwindow/LaidOutTexts.h"
 
 #include <QWidget>
 
 class Browser;
 class EntryGrid;
+class QPainter;
 
 // The list: draws the browser's entry grid and hands the keys and clicks it receives to the browser. It
 // repaints only the rows whose cells or selection changed. When it scrolls by less than it shows whole, it
@@ -40,6 +42,7 @@ class EntryGridView : public QWidget {
     void announceRows();
     void announceSelection();
     QRect innerRect() const;
+    void drawInCell(QPainter& painter, const QRect& box, const QStaticText& line, qreal lineHeight) const;
 
     Browser& m_browser;
     EntryGrid& m_grid;
@@ -49,4 +52,5 @@ class EntryGridView : public QWidget {
     static constexpr int kNoRowAnnounced = -1;
     int m_announcedRow = kNoRowAnnounced;
     EntryReading m_announcedReading;
+    LaidOutTexts m_texts;
 };

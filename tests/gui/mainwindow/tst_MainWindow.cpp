@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSet>
@@ -345,6 +346,47 @@ class TestMainWindow : public QObject {
         QTest::mouseClick(f.window->logButton, Qt::LeftButton);
         QVERIFY(f.window->logView->isHidden());
         QVERIFY(f.window->entryList->hasFocus());
+    }
+
+    // A name is drawn as the text it is, markup and all, as text drawn into its cell would be: centred from
+    // top to bottom, and cut at the cell's edge when it is longer.
+    void namesAreDrawnAsTheirText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("<b>Bold & <i>slanted.mp4");
+        QTest::newRow("longer than the cell") << QStringLiteral("A name far too long for its cell, ") +
+                                                     QString(60, u'W') + QStringLiteral(".mp4");
+    }
+    void namesAreDrawnAsTheirText() {
+        QFETCH(QString, name);
+        CoreFixture f;
+        f.fillSlot(2, 5);
+        f.tree.file("slot2/" + name.toUtf8());
+        f.writeIni(StartSettings(2, 1).folder(f.slotPath(2)).text());
+        f.browser.start(f.environment());
+        MainWindow window(f.browser);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const EntryGrid& grid = f.browser.grid();
+        int row = 0;
+        while (row < EntryGrid::kRows && grid.cell(1, row) != name)
+            ++row;
+        QVERIFY(row < EntryGrid::kRows && row != grid.row());
+
+        const QRect rowRect = window.entryList->rowRect(row);
+        const int left = rowRect.left() + EntryGridView::kColumnWidths[0] + EntryGridView::kLineWidth;
+        const QRect cell(left, rowRect.top(), EntryGridView::kColumnWidths[1], rowRect.height());
+        QImage expected(cell.size(), QImage::Format_RGB32);
+        expected.fill(QColor(16, 48, 64));
+        QPainter painter(&expected);
+        painter.setFont(window.entryList->font());
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(QPoint(0, 0), cell.size()).adjusted(2, 0, -2, 0),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
+        painter.end();
+        // The last column's cell runs under the list's border.
+        const QRect inside = cell.intersected(window.entryList->rect().adjusted(1, 1, -1, -1));
+        QCOMPARE(window.entryList->grab(inside).toImage().convertToFormat(QImage::Format_RGB32),
+                 expected.copy(QRect(QPoint(0, 0), inside.size())));
     }
 
     void grabIsNotBlank() {

@@ -164,7 +164,9 @@ void MainWindow::showCaptions() {
 }
 
 void MainWindow::showIndicator(IndicatorKind kind) {
-    indicatorButton->setPicture(Pictures::indicator(kind));
+    auto picture = m_indicators.find(kind);
+    if (picture == m_indicators.end()) picture = m_indicators.insert(kind, Pictures::indicator(kind));
+    indicatorButton->setPicture(*picture);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

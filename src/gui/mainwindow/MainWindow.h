@@ -3,6 +3,8 @@
 #include "core/browser/Browser.h"
 #include "gui/mainwindow/WindowDialogHost.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 class EntryGridView;
@@ -57,4 +59,7 @@ class MainWindow : public QWidget {
 
     Browser& m_browser;
     WindowDialogHost m_dialogs;
+    // Each kind's picture, drawn the first time it is shown: drawing it costs more than a whole step of the
+    // selection.
+    QHash<IndicatorKind, QPixmap> m_indicators;
 };

@@ -6,6 +6,6 @@
 namespace Fonts {
 
 QFont gothic(int pixelSize, bool bold = false); // IPAPGothic, the Japanese proportional gothic
-QFont sans(int pixelSize, bool bold = false);   // DejaVu Sans
+QFont sans(int pixelSize, bool bold = false);   // DejaVu Sans, and IPAPGothic for what it lacks
 
 } // namespace Fonts

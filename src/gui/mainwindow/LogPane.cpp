@@ -5,7 +5,10 @@
 #include <QScrollBar>
 
 LogPane::LogPane(LogView& log, QWidget* parent) : QPlainTextEdit(parent), m_log(log) {
-    setPlainText(log.lines().join(u'\n'));
+    // Into the document itself: the pane's own setPlainText would bring its text cursor into view, laying out
+    // the help text's Japanese lines and so reading much of the Japanese face before the first frame, for a
+    // pane that starts hidden.
+    document()->setPlainText(log.lines().join(u'\n'));
     QScrollBar* bar = verticalScrollBar();
     m_bottom = bar->maximum();
     connect(&log, &LogView::lineAppended, this, &QPlainTextEdit::appendPlainText);

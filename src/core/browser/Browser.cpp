@@ -181,15 +181,20 @@ std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_
 
 void Browser::showListing(const QString& folder, const FolderListing& listing,
                           std::optional<Placement> placement) {
+    m_listedFolder = folder;
+    takeEntries(listing);
+    if (placement) place(*placement);
+    emit selectedEntryChanged();
+}
+
+// The entries of a reading of the listed folder become the list, with their marks.
+void Browser::takeEntries(const FolderListing& listing) {
     MainState& s = m_state;
     s.entryNames = listing.names;
     s.entryNameBytes = listing.nameBytes;
     s.entryCount = int(s.entryNames.size());
-    m_listedFolder = folder;
     markListedEntries();
     fillGrid();
-    if (placement) place(*placement);
-    emit selectedEntryChanged();
 }
 
 void Browser::place(const Placement& placement) {

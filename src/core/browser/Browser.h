@@ -176,6 +176,7 @@ class Browser : public QObject, public InputReceiver {
     void unwatch();
     void tryReread();
     void showReread(const FolderListing& listing);
+    void takeEntries(const FolderListing& listing);
     // The entry number a slot remembers, moved to where its entry went; the same number when it went away.
     static int followedEntryNo(int entryNo, const QByteArrayList& before, const QByteArrayList& after);
     void fillGrid();

@@ -122,11 +122,7 @@ void Browser::showReread(const FolderListing& listing) {
     }
     s.slotEntryNo[s.currentSlot] = followedEntryNo(s.slotEntryNo[s.currentSlot], before, listing.nameBytes);
     const int entryNo = followedEntryNo(m_grid.row() + 1, before, listing.nameBytes);
-    s.entryNames = listing.names;
-    s.entryNameBytes = listing.nameBytes;
-    s.entryCount = int(s.entryNames.size());
-    markListedEntries();
-    fillGrid();
+    takeEntries(listing);
     // Selecting scrolls only as far as it takes to show the row.
     m_grid.selectRow(entryNo - 1);
     const IndicatorKind kind = indicatorKindOf(m_grid.cell(1, m_grid.row()));

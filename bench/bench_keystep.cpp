@@ -348,7 +348,6 @@ void nameControls(MainWindow& window) {
         {window.folderHeading, "folderHeading"},
         {window.logButton, "logButton"},
         {window.entryNumberLabel, "entryNumberLabel"},
-        {window.logView, "logView"},
         {&window, "MainWindow"},
     };
     for (const auto& [control, name] : controls)

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         const double ratio = median(real) / median(bare);
         std::printf("%10d %10.1f %10.1f %7.3f %6s %9ld kB %9ld kB %6s\n", size, median(bare), median(real),
                     ratio, ratio <= 1.3 ? "met" : "MISSED", barePeak, realPeak,
-                    realPeak <= 45 * 1024 ? "met" : "MISSED");
+                    realPeak <= 40 * 1024 ? "met" : "MISSED");
         std::fflush(stdout);
     }
     return 0;

@@ -84,6 +84,7 @@ class PadFixture : public CoreFixture {
 
     int row() const { return browser.grid().row(); }
     const QString& lastLogLine() const { return browser.log().lines().constLast(); }
+    bool logShown() const { return window->logView() && window->logView()->isVisible(); }
 
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<SdlGameControllers> controllers;
@@ -143,11 +144,11 @@ class TestGameControllers : public QObject {
         QTRY_COMPARE(f.browser.state().currentSlot, 2);
 
         // Start is the log button.
-        QVERIFY(!f.window->logView->isVisible());
+        QVERIFY(!f.logShown());
         f.press(SDL_CONTROLLER_BUTTON_START);
-        QTRY_VERIFY(f.window->logView->isVisible());
+        QTRY_VERIFY(f.logShown());
         f.press(SDL_CONTROLLER_BUTTON_START);
-        QTRY_VERIFY(!f.window->logView->isVisible());
+        QTRY_VERIFY(!f.logShown());
 
         // A opens: into the folder "sub"; B goes back up as Enter on ".." does.
         f.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -218,7 +219,7 @@ class TestGameControllers : public QObject {
         QTRY_VERIFY(goBack.ran());
         QVERIFY(f.browser.state().entryNames.contains("e001.mp4"));
         QCOMPARE(f.browser.state().currentSlot, 2);
-        QVERIFY(!f.window->logView->isVisible());
+        QVERIFY(!f.logShown());
         f.activateMainWindow();
 
         // Y again and A on "消す" deletes.

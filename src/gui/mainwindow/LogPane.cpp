@@ -1,13 +1,23 @@
 #include "gui/mainwindow/LogPane.h"
 
 #include "core/screens/LogView.h"
+#include "gui/widgets/Fonts.h"
 
 #include <QScrollBar>
 
-LogPane::LogPane(LogView& log, QWidget* parent) : QPlainTextEdit(parent), m_log(log) {
-    // Into the document itself: the pane's own setPlainText would bring its text cursor into view, laying out
-    // the help text's Japanese lines and so reading much of the Japanese face before the first frame, for a
-    // pane that starts hidden.
+LogPane::LogPane(LogView& log, const QRect& geometry, QWidget* parent) : QPlainTextEdit(parent), m_log(log) {
+    setGeometry(geometry);
+    setFrameShape(QFrame::NoFrame);
+    setFont(Fonts::sans(12));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFocusPolicy(Qt::ClickFocus);
+    setBackgroundRole(QPalette::Midlight);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Midlight));
+    setPalette(colours);
+    // Into the document itself: the pane's own setPlainText would bring the oldest line into view, and lay
+    // out the lines above the newest for nothing.
     document()->setPlainText(log.lines().join(u'\n'));
     QScrollBar* bar = verticalScrollBar();
     m_bottom = bar->maximum();

@@ -9,7 +9,7 @@ class LogView;
 class LogPane : public QPlainTextEdit {
     Q_OBJECT
   public:
-    LogPane(LogView& log, QWidget* parent);
+    LogPane(LogView& log, const QRect& geometry, QWidget* parent);
 
   private:
     void showOrHide(bool visible);

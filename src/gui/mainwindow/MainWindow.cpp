@@ -13,7 +13,6 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -50,7 +49,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createControls() {
-    // Created in the order in which they overlap, the list last but for the log view.
+    // Created in the order in which they overlap, the list last; the log pane, made when first shown, comes
+    // over them all.
     indicatorButton = new PictureButton({180, 21, 165, 89}, {}, this);
     // It has no hint to show, but a screen reader must still say what a press does.
     indicatorButton->setAccessibleName(QStringLiteral("Open selected"));
@@ -114,16 +114,6 @@ void MainWindow::createControls() {
     setTextColour(waitSign, QPalette::Window, QColor(40, 40, 40));
     waitSign->hide();
 
-    logView = new LogPane(m_browser.log(), this);
-    logView->setGeometry(917, 8, 761, 93);
-    logView->setFrameShape(QFrame::NoFrame);
-    logView->setFont(Fonts::sans(12));
-    logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    logView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    logView->setFocusPolicy(Qt::ClickFocus);
-    logView->setBackgroundRole(QPalette::Midlight);
-    setTextColour(logView, QPalette::Base, palette().color(QPalette::Midlight));
-
     entryList->setFocus();
     showCaptions();
     showWaitSign();
@@ -132,6 +122,10 @@ void MainWindow::createControls() {
 void MainWindow::connectBrowser() {
     LogView& log = m_browser.log();
     connect(logButton, &PictureButton::clicked, &log, &LogView::toggleVisible);
+    connect(&log, &LogView::visibilityChanged, this, [this](bool visible) {
+        if (visible && !m_logPane) makeLogPane();
+    });
+    if (log.isVisible()) makeLogPane();
     connect(&m_browser, &Browser::captionsChanged, this, &MainWindow::showCaptions);
     Browser* browser = &m_browser;
     connect(indicatorButton, &PictureButton::clicked, browser, &Browser::openSelected);
@@ -142,6 +136,16 @@ void MainWindow::connectBrowser() {
     connect(folderEditButton, &PictureButton::clicked, browser, &Browser::editFolders);
     connect(&m_browser, &Browser::indicatorChanged, this, &MainWindow::showIndicator);
     connect(&m_browser, &Browser::waitChanged, this, &MainWindow::showWaitSign);
+}
+
+// Most runs never open the log: its pane, a whole text editor, is only made when the log is first shown,
+// and it then shows every line written so far.
+void MainWindow::makeLogPane() {
+    m_logPane = new LogPane(m_browser.log(), {917, 8, 761, 93}, this);
+}
+
+QPlainTextEdit* MainWindow::logView() const {
+    return m_logPane;
 }
 
 void MainWindow::showWaitSign() {

@@ -9,6 +9,7 @@
 
 class EntryGridView;
 class QLabel;
+class LogPane;
 class QPlainTextEdit;
 class PictureButton;
 
@@ -37,7 +38,8 @@ class MainWindow : public QWidget {
     PictureButton* logButton = nullptr;
     QLabel* entryNumberLabel = nullptr;
     QLabel* waitSign = nullptr;
-    QPlainTextEdit* logView = nullptr;
+    // Null until the log is first shown.
+    QPlainTextEdit* logView() const;
 
   signals:
     // The window became the active one, or stopped being it (another program's window, or a dialog of ours).
@@ -56,10 +58,12 @@ class MainWindow : public QWidget {
     void showCaptions();
     void showIndicator(IndicatorKind kind);
     void showWaitSign();
+    void makeLogPane();
 
     Browser& m_browser;
     WindowDialogHost m_dialogs;
     // Each kind's picture, drawn the first time it is shown: drawing it costs more than a whole step of the
     // selection.
     QHash<IndicatorKind, QPixmap> m_indicators;
+    LogPane* m_logPane = nullptr;
 };

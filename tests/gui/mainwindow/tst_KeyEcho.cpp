@@ -112,9 +112,9 @@ class TestKeyEcho : public QObject {
 
     void keysInTheLogViewAreNamedToo() {
         EchoFixture f;
-        f.window->logView->show();
-        f.window->logView->setFocus();
-        QTRY_VERIFY(f.window->logView->hasFocus());
+        f.browser.log().toggleVisible();
+        f.window->logView()->setFocus();
+        QTRY_VERIFY(f.window->logView()->hasFocus());
         key(Qt::Key_F13);
         QCOMPARE(f.newLines(), QStringList{"Key without command : F13"});
     }

@@ -19,15 +19,16 @@ class LogFixture : public CoreFixture {
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
     }
     LogView& log() { return browser.log(); }
-    QScrollBar* bar() const { return window->logView->verticalScrollBar(); }
+    // Made when the log is first shown.
+    QPlainTextEdit* pane() const { return window->logView(); }
+    QScrollBar* bar() const { return pane()->verticalScrollBar(); }
     void addLines(int count) {
         for (int i = 0; i < count; ++i)
             log().append(QStringLiteral("line %1").arg(++m_added));
     }
     // The line drawn at the bottom of the pane.
     QString bottomLine() const {
-        QPlainTextEdit* pane = window->logView;
-        return pane->cursorForPosition(QPoint(4, pane->viewport()->height() - 4)).block().text();
+        return pane()->cursorForPosition(QPoint(4, pane()->viewport()->height() - 4)).block().text();
     }
     QString newestLine() { return log().lines().constLast(); }
 
@@ -59,23 +60,23 @@ class TestLogPane : public QObject {
         QFETCH(QStringList, steps);
         QFETCH(bool, showsNewest);
         LogFixture f;
-        QPlainTextEdit* pane = f.window->logView;
         int valueUp = -1;
         for (const QString& step : steps) {
             if (step == u"show" || step == u"hide") {
                 f.log().toggleVisible();
-                QCOMPARE(pane->isVisible(), step == u"show");
+                QVERIFY(f.pane());
+                QCOMPARE(f.pane()->isVisible(), step == u"show");
             } else if (step == u"lines") {
                 f.addLines(40);
             } else if (step == u"bar up") {
                 QTest::mouseClick(f.bar(), Qt::LeftButton, {}, QPoint(f.bar()->width() / 2, 20));
             } else if (step == u"wheel up") {
                 const QPointF at(10, 10);
-                QWheelEvent wheel(at, pane->viewport()->mapToGlobal(at), {}, {0, 240}, Qt::NoButton,
+                QWheelEvent wheel(at, f.pane()->viewport()->mapToGlobal(at), {}, {0, 240}, Qt::NoButton,
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(pane->viewport(), &wheel);
+                QApplication::sendEvent(f.pane()->viewport(), &wheel);
             } else if (step == u"end") {
-                QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(f.pane(), Qt::Key_End, Qt::ControlModifier);
             }
             if (step.endsWith(u" up")) {
                 valueUp = f.bar()->value();

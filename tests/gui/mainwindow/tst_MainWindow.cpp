@@ -93,12 +93,13 @@ class TestMainWindow : public QObject {
     void controlsStandAtTheirPlaces() {
         WindowFixture f;
         MainWindow& w = *f.window;
+        w.browser().log().toggleVisible(); // its pane is made when the log is first shown
         const QList<std::pair<QWidget*, QRect>> expected = {
             {w.indicatorButton, {180, 21, 165, 89}},     {w.pageForwardButton, {104, 76, 57, 57}},
             {w.pageBackButton, {104, 13, 57, 57}},       {w.folderEditButton, {640, 34, 145, 57}},
             {w.previousFolderButton, {797, 43, 41, 39}}, {w.nextFolderButton, {841, 43, 41, 39}},
             {w.folderLabel, {595, 107, 1065, 46}},       {w.logButton, {1690, 8, 41, 41}},
-            {w.entryList, {9, 157, 1745, 662}},          {w.logView, {917, 8, 761, 93}},
+            {w.entryList, {9, 157, 1745, 662}},          {w.logView(), {917, 8, 761, 93}},
         };
         for (const auto& [widget, rect] : expected)
             QCOMPARE(widget->geometry(), rect);
@@ -133,8 +134,13 @@ class TestMainWindow : public QObject {
         QCOMPARE(w.entryNumberLabel->text(), "File 3");
         QCOMPARE(w.indicatorButton->picture().toImage(), Pictures::indicator(IndicatorKind::File).toImage());
         QVERIFY(w.entryList->hasFocus());
-        QVERIFY(w.logView->isHidden());
-        QCOMPARE(w.logView->toPlainText().split(u'\n'), w.browser().log().lines());
+        // The log starts hidden, without a pane; the pane made when it is first shown holds every line so
+        // far.
+        QVERIFY(!w.logView());
+        w.browser().log().append(QStringLiteral("written while hidden"));
+        w.browser().log().toggleVisible();
+        QVERIFY(w.logView()->isVisible());
+        QCOMPARE(w.logView()->toPlainText().split(u'\n'), w.browser().log().lines());
     }
 
     // What a screen reader finds: a frame named after the window, named picture buttons, the captions as
@@ -342,9 +348,9 @@ class TestMainWindow : public QObject {
     void logButtonShowsAndHidesTheLog() {
         WindowFixture f;
         QTest::mouseClick(f.window->logButton, Qt::LeftButton);
-        QVERIFY(f.window->logView->isVisible());
+        QVERIFY(f.window->logView()->isVisible());
         QTest::mouseClick(f.window->logButton, Qt::LeftButton);
-        QVERIFY(f.window->logView->isHidden());
+        QVERIFY(f.window->logView()->isHidden());
         QVERIFY(f.window->entryList->hasFocus());
     }
 

@@ -1,7 +1,8 @@
 // What one key step of the real window costs on a real X display: the key delivered to the list, the frame
 // painted and drawn by the X server. Each key is timed against the floor of painting and flushing one frame
-// of a bare window of the same size, and its repainted list rows are counted against the rows whose content
-// changed. Usage: bench_keystep [--steps=N]  (needs an X display: run it under Xvfb)
+// of a bare window of the same size beside it, and its repainted list rows are counted against the rows whose
+// content changed. Usage: bench_keystep [--steps=N]  (needs an X display at least 3568 pixels wide: run it
+// under Xvfb -screen 0 3840x1080x24)
 
 #include "PaintRecorder.h"
 #include "RealWindow.h"
@@ -15,7 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -227,26 +228,43 @@ struct Times {
     }
 };
 
-// One frame of a bare window the size of the main one, painted and flushed at once by repaint().
-bool measureFloor(int frames, Times& times) {
-    QWidget bare;
-    bare.setFixedSize(MainWindow::kClientSize);
-    PaintRecorder recorder(&bare, &bare);
-    bare.show();
-    if (!processUntilPainted(recorder, 0, 5000)) return false;
-    settle();
-    for (int frame = 0; frame < frames; ++frame) {
-        const int paintsBefore = recorder.targetPaints();
-        const StepClock clock;
-        bare.repaint();
-        if (recorder.targetPaints() == paintsBefore) return false;
-        waitForXServer();
-        times.add(clock);
+// A bare window the size of the main one, beside it on the screen. One frame of it, painted and flushed at
+// once by repaint(), is the floor that a step is measured against.
+class BareWindow {
+  public:
+    explicit BareWindow(QPoint at) : m_recorder(&m_window, &m_window) {
+        m_window.setFixedSize(MainWindow::kClientSize);
+        m_window.move(at);
     }
-    return true;
-}
+
+    bool show() {
+        m_window.show();
+        return processUntilPainted(m_recorder, 0, 5000);
+    }
+
+    bool frames(int count, Times& times) {
+        for (int frame = 0; frame < count; ++frame) {
+            const int paintsBefore = m_recorder.targetPaints();
+            const StepClock clock;
+            m_window.repaint();
+            if (m_recorder.targetPaints() == paintsBefore) return false;
+            waitForXServer();
+            times.add(clock);
+        }
+        return true;
+    }
+
+  private:
+    QWidget m_window;
+    PaintRecorder m_recorder;
+};
+
+// Steps and floor frames are timed in turn, this many of each, so that both meet the same machine: on a
+// shared one, what a program gets of the processor and the memory drifts within seconds.
+constexpr int kBlock = 10;
 
 struct Figures {
+    Times floor; // the bare window's frames timed between this step's blocks
     Times times;
     std::vector<int> repainted;
     std::vector<int> changed;
@@ -259,8 +277,8 @@ struct Figures {
 
 class KeyBench {
   public:
-    KeyBench(MainWindow& window, PaintRecorder& recorder)
-        : m_window(window), m_grid(window.browser().grid()), m_recorder(recorder) {
+    KeyBench(MainWindow& window, PaintRecorder& recorder, BareWindow& bare)
+        : m_window(window), m_grid(window.browser().grid()), m_recorder(recorder), m_bare(bare) {
         for (int i = 0; m_grid.topRow() + i < EntryGrid::kRows; ++i) {
             const QRect row = window.entryList->rowRect(m_grid.topRow() + i) & window.entryList->rect();
             if (row.isEmpty()) break;
@@ -281,6 +299,7 @@ class KeyBench {
             if (step.stopsAtLastRow && m_grid.row() == EntryGrid::kRows - 1 &&
                 !untimedKey({Qt::Key_Home, Qt::NoModifier, ""}))
                 return false;
+            if (pass == Pass::Times && i % kBlock == 0 && !m_bare.frames(kBlock, figures.floor)) return false;
             const QStringList before = shownRows(m_grid, screenRows());
             m_recorder.clear();
             const StepClock clock;
@@ -325,6 +344,7 @@ class KeyBench {
     MainWindow& m_window;
     const EntryGrid& m_grid;
     PaintRecorder& m_recorder;
+    BareWindow& m_bare;
     QList<QRect> m_screenRows;
 };
 
@@ -361,7 +381,8 @@ QByteArray rowFigures(const std::vector<int>& rows) {
            QByteArray::number(mean(rows), 'f', 2);
 }
 
-void print(const Step& step, const Figures& figures, double floorMs) {
+void print(const Step& step, const Figures& figures) {
+    const double floorMs = mean(figures.floor.wall);
     const std::vector<double>& wall = figures.times.wall;
     const double meanMs = mean(wall);
     const double p99Ms = percentile99(wall);
@@ -394,13 +415,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (const QByteArray arg(argv[i]); arg.startsWith("--steps="))
             steps = std::max(1, arg.mid(8).toInt());
-
-    Times floor;
-    if (!measureFloor(steps, floor)) {
-        std::fprintf(stderr, "the bare window did not paint\n");
+    // Side by side, so that neither window hides part of the other from the X server.
+    const QPoint barePlace(MainWindow::kClientSize.width() + 16, 0);
+    if (QGuiApplication::primaryScreen()->geometry().width() <
+        barePlace.x() + MainWindow::kClientSize.width()) {
+        std::fprintf(stderr,
+                     "the screen must be %d pixels wide for the window and a bare one beside it "
+                     "(Xvfb -screen 0 3840x1080x24)\n",
+                     barePlace.x() + MainWindow::kClientSize.width());
         return 1;
     }
-    const double floorMs = mean(floor.wall);
 
     const QTemporaryDir root;
     const QStringList folders = makeSlotFolders(root);
@@ -415,8 +439,10 @@ int main(int argc, char** argv) {
     MainWindow& window = real->window;
     nameControls(window);
     PaintRecorder recorder(&window, window.entryList);
+    window.move(0, 0);
     window.show();
-    if (!processUntilPainted(recorder, 0, 5000)) {
+    BareWindow bare(barePlace);
+    if (!processUntilPainted(recorder, 0, 5000) || !bare.show()) {
         std::fprintf(stderr, "the window did not paint\n");
         return 1;
     }
@@ -426,19 +452,20 @@ int main(int argc, char** argv) {
                      Limits::kGridRows);
         return 1;
     }
-    KeyBench bench(window, recorder);
+    KeyBench bench(window, recorder, bare);
     std::printf(
         "one step: the key delivered to the list, then the frame painted and drawn by the X server; %d "
         "steps each\n"
-        "floor: one frame of a bare %dx%d window, repaint() and flush: %.3f ms (cpu %.3f ms), mean of %d "
-        "frames\n"
+        "floor: one frame of a bare %dx%d window beside the main one, repaint() and flush, timed in blocks "
+        "of %d "
+        "frames between blocks of as many steps\n"
         "cpu: this program's processor time per step; the rest is waiting for the X server or for a "
         "busy processor (load average %s)\n"
         "rows: of the %d list rows in view, fewest/most/mean per step that were repainted, that show "
         "something else after the step, and of those that show it right without a repaint, the scroll having "
         "moved their pixels; excess: steps that repainted a row that did not change\n",
-        steps, MainWindow::kClientSize.width(), MainWindow::kClientSize.height(), floorMs,
-        mean(floor.processor), steps, loadAverage().constData(), bench.screenRows());
+        steps, MainWindow::kClientSize.width(), MainWindow::kClientSize.height(), kBlock,
+        loadAverage().constData(), bench.screenRows());
     std::printf("%-9s %8s %8s %8s %8s %8s %6s %6s %14s %14s %14s %6s %6s\n", "step", "mean ms", "p99 ms",
                 "max ms", "cpu ms", "floor ms", "ratio", "<16.7", "repainted rows", "changed rows",
                 "copied rows", "excess", "goal");
@@ -449,7 +476,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: the list did not paint\n", step.name);
             return 1;
         }
-        print(step, figures, floorMs);
+        print(step, figures);
     }
     return 0;
 }

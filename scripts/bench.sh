@@ -9,10 +9,11 @@ scripts/install-deps.sh test
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELVORA_TESTS=OFF >/dev/null
 cmake --build build-rel --target bench_scan bench_startup bench_keystep bench_reread bench_pad_idle bench_speech_step
 
-# A display of its own, the size of the screen the window is laid out for. Xvfb tells its display number
+# A display of its own, as high as the screen the window is laid out for and wide enough for bench_keystep's
+# bare window beside the real one. Xvfb tells its display number
 # through -displayfd once it accepts clients; xvfb-run would need xauth as well.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 3840x1080x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do

@@ -456,9 +456,8 @@ int main(int argc, char** argv) {
     std::printf(
         "one step: the key delivered to the list, then the frame painted and drawn by the X server; %d "
         "steps each\n"
-        "floor: one frame of a bare %dx%d window beside the main one, repaint() and flush, timed in blocks "
-        "of %d "
-        "frames between blocks of as many steps\n"
+        "floor: one frame of a bare %dx%d window beside the main one, repaint() and flush, timed in "
+        "blocks of %d frames between blocks of as many steps\n"
         "cpu: this program's processor time per step; the rest is waiting for the X server or for a "
         "busy processor (load average %s)\n"
         "rows: of the %d list rows in view, fewest/most/mean per step that were repainted, that show "

@@ -13,7 +13,6 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QScrollBar>
 
 #include <algorithm>
 

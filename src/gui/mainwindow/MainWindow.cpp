@@ -54,7 +54,7 @@ void MainWindow::createControls() {
     // It has no hint to show, but a screen reader must still say what a press does.
     indicatorButton->setAccessibleName(QStringLiteral("Open selected"));
     // The picture always matches the kind the state names, also before the first selection.
-    indicatorButton->setPicture(Pictures::indicator(m_browser.state().indicatorKind));
+    showIndicator(m_browser.state().indicatorKind);
     pageForwardButton = new PictureButton({104, 76, 57, 57}, QStringLiteral("File ++"), this);
     pageForwardButton->setPicture(Pictures::pageForward());
     pageBackButton = new PictureButton({104, 13, 57, 57}, QStringLiteral("File --"), this);

@@ -23,7 +23,7 @@ constexpr int kSecondCopyTimeoutMs = 10000;
 // The program draws its window soon after mapping it.
 constexpr int kPaintTimeoutMs = 5000;
 
-enum class CloseBy { WindowManager, Terminate, Interrupt };
+enum class CloseBy { WindowManager, Terminate, Interrupt, HangUp };
 
 // Files e01.mp4 … eNN.mp4: with ".." first, entry n + 1 is e<n>.mp4.
 void fillMediaFolder(TempTree& tree, int count) {
@@ -70,6 +70,8 @@ bool closeProgram(RunningProgram& run, CloseBy how) {
         return run.sendSignal(SIGTERM);
     case CloseBy::Interrupt:
         return run.sendSignal(SIGINT);
+    case CloseBy::HangUp:
+        return run.sendSignal(SIGHUP);
     }
     return false;
 }
@@ -103,6 +105,8 @@ class TestRealProgram : public QObject {
     void initTestCase() {
         m_screen = std::make_unique<XvfbSession>(QSize(1920, 1080));
         QVERIFY2(m_screen->isRunning(), qPrintable(m_screen->errorText()));
+        // The program inherits what this process ignores: run under nohup, the hang-up would not reach it.
+        ::signal(SIGHUP, SIG_DFL);
     }
 
     // The keys reach the list on the real X keyboard, and the entry selected at the end is the one saved.
@@ -145,6 +149,7 @@ class TestRealProgram : public QObject {
         QTest::newRow("window manager's WM_DELETE_WINDOW") << CloseBy::WindowManager;
         QTest::newRow("SIGTERM") << CloseBy::Terminate;
         QTest::newRow("SIGINT") << CloseBy::Interrupt;
+        QTest::newRow("SIGHUP: the terminal that started it closed") << CloseBy::HangUp;
     }
     void closingWritesTheSettings() {
         QFETCH(CloseBy, closeBy);

@@ -11,6 +11,9 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
+// SIGHUP comes when the terminal that started the program closes, and ends it like a logout.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void onSignal(int) {
     const int savedErrno = errno;
     const char byte = 1;
@@ -28,13 +31,21 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int number : kSignals) {
+        // A hang-up the starter chose to ignore (nohup) stays ignored: the program is meant to outlive its
+        // terminal then.
+        struct sigaction previous = {};
+        if (number == SIGHUP && ::sigaction(number, nullptr, &previous) == 0 &&
+            previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(number, &action, nullptr);
+        m_handled.push_back(number);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (const int number : m_handled)
+        ::signal(number, SIG_DFL);
 }
 
 void TerminationSignals::drain() {

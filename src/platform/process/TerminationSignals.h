@@ -2,10 +2,13 @@
 
 #include <QObject>
 
+#include <vector>
+
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a Qt signal on the GUI thread, so that a logout or `kill` ends the program
-// through the window's normal close and the settings are written as on any close.
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the GUI thread, so that a logout, `kill`, Ctrl+C or
+// the closing of the terminal that started the program ends it through the window's normal close, and the
+// settings are written as on any close. A SIGHUP ignored at start (nohup) stays ignored.
 class TerminationSignals : public QObject {
     Q_OBJECT
   public:
@@ -18,4 +21,5 @@ class TerminationSignals : public QObject {
   private:
     void drain();
     QSocketNotifier* m_notifier = nullptr;
+    std::vector<int> m_handled; // the signals given back to their default at the end
 };

@@ -24,6 +24,15 @@ bool userMayWriteIn(const QString& folder) {
     return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+// The data an install lays out beside the program's folder; a build folder or an unpacked copy has none.
+bool isInstalled(const QString& programFolder) {
+    if (programFolder.section(u'/', -1) != u"bin") return false;
+    struct stat st {};
+    const QString data =
+        PathRules::joinPath(PathRules::parentFolder(programFolder), QStringLiteral("share/selvora"));
+    return ::stat(QFile::encodeName(data).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 QString homeOfUser(const QString& home) {
     if (!home.isEmpty()) return home;
     const passwd* entry = ::getpwuid(::getuid());
@@ -42,7 +51,9 @@ QString configFolder(const QString& configHome, const QString& home) {
 SettingsLocation SettingsLocation::forProgram(const QString& exePath, const QString& configHome,
                                               const QString& home) {
     const QString beside = PathRules::withExtension(exePath, QStringLiteral(".ini"));
-    if (somethingAt(beside) || userMayWriteIn(PathRules::containingFolder(exePath))) return {beside, {}};
+    const QString programFolder = PathRules::containingFolder(exePath);
+    if (somethingAt(beside) || (!isInstalled(programFolder) && userMayWriteIn(programFolder)))
+        return {beside, {}};
     const QString folder = configFolder(configHome, home) + QStringLiteral("/selvora");
     return {folder + QStringLiteral("/selvora.ini"), folder};
 }

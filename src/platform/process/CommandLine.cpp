@@ -15,8 +15,9 @@ const char kHelp[] =
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
     "\n"
-    "Settings: selvora.ini beside the program when it is there or that folder is writable, otherwise\n"
-    "$XDG_CONFIG_HOME/selvora/selvora.ini (~/.config/selvora/selvora.ini). See selvora(1).\n";
+    "Settings: selvora.ini beside the program when it is there; for an installed program\n"
+    "$XDG_CONFIG_HOME/selvora/selvora.ini (~/.config/selvora/selvora.ini); otherwise beside the program.\n"
+    "See selvora(1).\n";
 
 } // namespace
 

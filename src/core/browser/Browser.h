@@ -228,7 +228,7 @@ class Browser : public QObject, public InputReceiver {
     MainState m_state;
     EntryGrid m_grid;
     LogView m_log;
-    KeyEcho m_keyEcho{m_log};
+    KeyEcho m_keyEcho{[this](const QString& line) { m_log.append(line); }};
     DeleteConfirmation m_deleteQuestion;
     InputRouter m_input{*this, m_keyEcho};
     QString m_folderButtonCaption;

@@ -1,7 +1,6 @@
 #include "core/input/KeyEcho.h"
 
 #include "core/input/Input.h"
-#include "core/screens/LogView.h"
 
 void KeyEcho::withoutCommand(const Input& input) {
     const QString what = input.source == Input::Source::PadButton
@@ -11,9 +10,9 @@ void KeyEcho::withoutCommand(const Input& input) {
 }
 
 void KeyEcho::echo(const QString& line, bool repeat) {
-    const bool held =
-        repeat || (line == m_lastLine && m_sinceLast.isValid() && m_sinceLast.elapsed() < kHeldWithinMs);
+    const auto now = m_clock();
+    const bool held = repeat || (line == m_lastLine && m_lastArrival && now - *m_lastArrival < kHeldWithin);
     m_lastLine = line;
-    m_sinceLast.start();
-    if (!held) m_log.append(line);
+    m_lastArrival = now;
+    if (!held) m_report(line);
 }

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -93,21 +94,43 @@ class TestKeyEcho : public QObject {
         for (int i = 0; i < 5; ++i)
             key(Qt::Key_F14, {}, true);
         QCOMPARE(f.newLines(), QStringList{"Key without command : F14"});
-        // Held where the repeats come as fresh presses, as from a remote's receiver: still one line.
-        f.forget();
-        key(Qt::Key_F15);
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(100);
-            key(Qt::Key_F15);
+    }
+
+    // Where a held key comes as fresh presses, as from a remote's receiver, only the time between them tells
+    // it from a key pressed again; the clock stands still but for the steps given here.
+    void freshPressesSoonAfterEachOtherAreOneHeldKey_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("msBefore");
+        QTest::addColumn<QStringList>("lines");
+        const QString f14 = QStringLiteral("Key without command : F14");
+        const QString f15 = QStringLiteral("Key without command : F15");
+        const int held = int(KeyEcho::kHeldWithin.count());
+        QTest::newRow("presses a step apart")
+            << QList<int>{Qt::Key_F15, Qt::Key_F15, Qt::Key_F15, Qt::Key_F15} << QList<int>{0, 100, 100, 100}
+            << QStringList{f15};
+        // Each press counts from the one before it, not from the first: a long hold stays one line.
+        QTest::newRow("held longer than the limit in steps")
+            << QList<int>{Qt::Key_F15, Qt::Key_F15, Qt::Key_F15} << QList<int>{0, held - 100, held - 100}
+            << QStringList{f15};
+        QTest::newRow("just within the limit")
+            << QList<int>{Qt::Key_F15, Qt::Key_F15} << QList<int>{0, held - 1} << QStringList{f15};
+        QTest::newRow("a pause of the limit")
+            << QList<int>{Qt::Key_F15, Qt::Key_F15} << QList<int>{0, held} << QStringList{f15, f15};
+        QTest::newRow("another key between") << QList<int>{Qt::Key_F15, Qt::Key_F14, Qt::Key_F15}
+                                             << QList<int>{0, 100, 100} << QStringList{f15, f14, f15};
+    }
+    void freshPressesSoonAfterEachOtherAreOneHeldKey() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, msBefore);
+        QFETCH(QStringList, lines);
+        EchoFixture f;
+        std::chrono::steady_clock::time_point now;
+        f.browser.keyEcho().setClock([&now] { return now; });
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            now += std::chrono::milliseconds(msBefore.at(i));
+            key(keys.at(i));
         }
-        QCOMPARE(f.newLines(), QStringList{"Key without command : F15"});
-        // Another key between, or a pause: pressed anew, named anew.
-        key(Qt::Key_F14);
-        key(Qt::Key_F15);
-        QTest::qWait(KeyEcho::kHeldWithinMs + 100);
-        key(Qt::Key_F15);
-        QCOMPARE(f.newLines(), (QStringList{"Key without command : F15", "Key without command : F14",
-                                            "Key without command : F15", "Key without command : F15"}));
+        QCOMPARE(f.newLines(), lines);
     }
 
     void keysInTheLogViewAreNamedToo() {

@@ -79,18 +79,19 @@ int main(int argc, char* argv[]) {
         return finish(browser, 0);
     }
     MainWindow window(browser);
+    // What the platform and the media keys report goes into the log view.
+    const auto toLog = [&browser](const QString& line) { browser.log().append(line); };
     // Without speak=on, no connection to the speech service is made at all.
     std::unique_ptr<SpeechDispatcherOutput> speech;
     std::unique_ptr<SpokenSelection> spokenSelection;
     if (browser.state().speak) {
-        speech = std::make_unique<SpeechDispatcherOutput>(
-            [&browser](const QString& line) { browser.log().append(line); });
+        speech = std::make_unique<SpeechDispatcherOutput>(toLog);
         spokenSelection = std::make_unique<SpokenSelection>(browser, *speech);
     }
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
-    DesktopMediaKeys mediaKeys(browser);
+    DesktopMediaKeys mediaKeys(browser.input(), toLog);
     QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
     const SessionBusMediaKeys sessionBus(mediaKeys);
     InputRouter& input = browser.input();
@@ -104,7 +105,7 @@ int main(int argc, char* argv[]) {
     // Starting SDL takes long enough to hold up the first frame, which has no use for a game controller.
     std::unique_ptr<SdlGameControllers> gameControllers;
     afterFirstFrame(window, [&] {
-        gameControllers = std::make_unique<SdlGameControllers>(browser.log());
+        gameControllers = std::make_unique<SdlGameControllers>(toLog);
         QObject::connect(gameControllers.get(), &SdlGameControllers::buttonChanged, &input,
                          &InputRouter::padButtonChanged);
         QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, gameControllers.get(),
@@ -115,7 +116,7 @@ int main(int argc, char* argv[]) {
     // window shows, so that from the first frame on it never reaches the window as a key of its own.
     std::unique_ptr<ForwardWindow> forward;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        forward = std::make_unique<ForwardWindow>(window.winId(), browser.state().homeKey, browser.log());
+        forward = std::make_unique<ForwardWindow>(window.winId(), browser.state().homeKey, toLog);
         if (secondStarts)
             QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
                              &ForwardWindow::bringForward);

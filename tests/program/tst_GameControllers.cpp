@@ -33,7 +33,8 @@ class PadFixture : public CoreFixture {
         window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
-        controllers = std::make_unique<SdlGameControllers>(browser.log());
+        controllers =
+            std::make_unique<SdlGameControllers>([this](const QString& line) { browser.log().append(line); });
         // Wired as the program wires them.
         InputRouter& input = browser.input();
         activeWindow = std::make_unique<ActiveWindowWatch>(*window);

@@ -1,12 +1,14 @@
 #include "core/input/DesktopMediaKeys.h"
 
-#include "core/browser/Browser.h"
 #include "core/input/Input.h"
+#include "core/input/InputRouter.h"
 
 const QString DesktopMediaKeys::kNoSessionBusLine =
     QStringLiteral("No session bus : media keys from the keyboard only");
 
-DesktopMediaKeys::DesktopMediaKeys(Browser& browser, QObject* parent) : QObject(parent), m_browser(browser) {}
+DesktopMediaKeys::DesktopMediaKeys(InputRouter& input, std::function<void(const QString& line)> report,
+                                   QObject* parent)
+    : QObject(parent), m_input(input), m_report(std::move(report)) {}
 
 void DesktopMediaKeys::setWindowActive(bool active) {
     if (active == m_windowActive) return;
@@ -28,11 +30,11 @@ void DesktopMediaKeys::step(bool forward) {
     if (!m_windowActive) return;
     Input input = Input::ofKey(forward ? VirtualKey::MediaNext : VirtualKey::MediaPrevious);
     input.name = forward ? QStringLiteral("Media Next") : QStringLiteral("Media Previous");
-    m_browser.input().deliver(input);
+    m_input.deliver(input);
 }
 
 void DesktopMediaKeys::reportNoSessionBus() {
     if (m_noBusReported) return;
     m_noBusReported = true;
-    m_browser.log().append(kNoSessionBusLine);
+    m_report(kNoSessionBusLine);
 }

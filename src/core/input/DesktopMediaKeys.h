@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class Browser;
+#include <functional>
+
+class InputRouter;
 
 // The media keys that a desktop keeps for itself and hands on over the session bus, to a media player of its
 // choice or to whoever grabbed them through the settings daemon. Selvora offers itself for them only while
@@ -15,7 +17,9 @@ class DesktopMediaKeys : public QObject {
     // The line the log view shows once when no session bus can be reached.
     static const QString kNoSessionBusLine;
 
-    explicit DesktopMediaKeys(Browser& browser, QObject* parent = nullptr);
+    // What arrives goes to the router as the media key it stands for; report takes a line for the log.
+    DesktopMediaKeys(InputRouter& input, std::function<void(const QString& line)> report,
+                     QObject* parent = nullptr);
 
     // True while Selvora stands as a media player on the bus and holds the settings daemon's keys.
     bool isOffered() const { return m_windowActive; }
@@ -34,7 +38,8 @@ class DesktopMediaKeys : public QObject {
   private:
     void step(bool forward);
 
-    Browser& m_browser;
+    InputRouter& m_input;
+    std::function<void(const QString&)> m_report;
     bool m_windowActive = false;
     bool m_noBusReported = false;
 };

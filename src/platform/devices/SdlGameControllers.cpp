@@ -1,7 +1,5 @@
 #include "platform/devices/SdlGameControllers.h"
 
-#include "core/screens/LogView.h"
-
 #include <SDL.h>
 
 #include <array>
@@ -48,19 +46,20 @@ QString errorText() {
 
 } // namespace
 
-SdlGameControllers::SdlGameControllers(LogView& log, QObject* parent) : QObject(parent), m_log(log) {
+SdlGameControllers::SdlGameControllers(std::function<void(const QString& line)> report, QObject* parent)
+    : QObject(parent), m_report(std::move(report)) {
     // Qt takes SIGINT and SIGTERM to close the window as on logout; SDL must not take them over. And with no
     // window of SDL's own, every event counts as "in the background".
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        m_log.append(QStringLiteral("Game controller : unavailable (") + errorText() + u')');
+        m_report(QStringLiteral("Game controller : unavailable (") + errorText() + u')');
         return;
     }
     m_available = true;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         attach(i);
-    if (m_controllers.empty()) m_log.append(QStringLiteral("Game controller : none"));
+    if (m_controllers.empty()) m_report(QStringLiteral("Game controller : none"));
     connect(&m_poll, &QTimer::timeout, this, &SdlGameControllers::poll);
     adjustPolling();
 }
@@ -131,14 +130,14 @@ void SdlGameControllers::attach(int deviceIndex) {
     if (id < 0 || m_controllers.count(id)) return;
     SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
     if (!handle) {
-        m_log.append(QStringLiteral("Game controller : cannot open (") + errorText() + u')');
+        m_report(QStringLiteral("Game controller : cannot open (") + errorText() + u')');
         return;
     }
     Controller controller;
     controller.handle = handle;
     const char* name = SDL_GameControllerName(handle);
     controller.name = name ? QString::fromUtf8(name) : QStringLiteral("unnamed");
-    m_log.append(QStringLiteral("Game controller : ") + controller.name);
+    m_report(QStringLiteral("Game controller : ") + controller.name);
     m_controllers.emplace(id, controller);
     adjustPolling();
 }
@@ -150,7 +149,7 @@ void SdlGameControllers::detach(int instanceId) {
     Controller& controller = found->second;
     for (int b = 0; b < kButtonCount; ++b)
         setDown(controller, PadButton(b), false);
-    m_log.append(QStringLiteral("Game controller removed : ") + controller.name);
+    m_report(QStringLiteral("Game controller removed : ") + controller.name);
     SDL_GameControllerClose(controller.handle);
     m_controllers.erase(found);
     adjustPolling();

@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include <bitset>
+#include <functional>
 #include <map>
 
-class LogView;
 struct _SDL_GameController;
 
 // Game controllers through SDL's game-controller layer, whose mapping database knows the common pads: their
@@ -24,7 +24,8 @@ class SdlGameControllers : public QObject {
     static constexpr int kAttachedPollMs = 30;
     static constexpr int kIdlePollMs = 1000;
 
-    explicit SdlGameControllers(LogView& log, QObject* parent = nullptr);
+    // report takes the lines for the log: what was found, plugged in and pulled out.
+    explicit SdlGameControllers(std::function<void(const QString& line)> report, QObject* parent = nullptr);
     ~SdlGameControllers() override;
     SdlGameControllers(const SdlGameControllers&) = delete;
     SdlGameControllers& operator=(const SdlGameControllers&) = delete;
@@ -59,7 +60,7 @@ class SdlGameControllers : public QObject {
     void setDown(Controller& controller, PadButton button, bool down);
     void adjustPolling();
 
-    LogView& m_log;
+    std::function<void(const QString&)> m_report;
     bool m_available = false;
     bool m_listening = true;
     bool m_muted = false;

@@ -1,6 +1,5 @@
 #include "platform/window/ForwardWindow.h"
 
-#include "core/screens/LogView.h"
 #include "platform/window/XcbCalls.h"
 
 #include <QSocketNotifier>
@@ -79,7 +78,8 @@ QList<uint16_t> lockStates(xcb_connection_t* x, const KeyboardMap& map) {
 
 } // namespace
 
-ForwardWindow::ForwardWindow(uintptr_t window, const QString& homeKey, LogView& log, QObject* parent)
+ForwardWindow::ForwardWindow(uintptr_t window, const QString& homeKey,
+                             const std::function<void(const QString& line)>& report, QObject* parent)
     : QObject(parent), m_window(uint32_t(window)) {
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
@@ -96,8 +96,7 @@ ForwardWindow::ForwardWindow(uintptr_t window, const QString& homeKey, LogView& 
     xcb_create_window(x, 0, m_clock, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                       XCB_CW_EVENT_MASK, &clockEvents);
     m_clockAtom = XcbCalls::atom(x, "SELVORA_SERVER_TIME");
-    if (!homeKey.isEmpty() && !grabHomeKey(homeKey))
-        log.append(QStringLiteral("Home key taken : ") + homeKey);
+    if (!homeKey.isEmpty() && !grabHomeKey(homeKey)) report(QStringLiteral("Home key taken : ") + homeKey);
     xcb_flush(x);
 
     m_events = new QSocketNotifier(xcb_get_file_descriptor(x), QSocketNotifier::Read, this);

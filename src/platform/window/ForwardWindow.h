@@ -5,8 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
-class LogView;
 class QSocketNotifier;
 struct xcb_connection_t;
 
@@ -19,8 +19,9 @@ class ForwardWindow : public QObject {
     Q_OBJECT
   public:
     // window: the main window's X id. homeKey: an X key name; empty for no Home key. A Home key that another
-    // client holds is named in the log, and only the requests bring the window forward.
-    ForwardWindow(uintptr_t window, const QString& homeKey, LogView& log, QObject* parent = nullptr);
+    // client holds is named in a line to report, and only the requests bring the window forward.
+    ForwardWindow(uintptr_t window, const QString& homeKey,
+                  const std::function<void(const QString& line)>& report, QObject* parent = nullptr);
     ~ForwardWindow() override;
     ForwardWindow(const ForwardWindow&) = delete;
     ForwardWindow& operator=(const ForwardWindow&) = delete;

@@ -27,7 +27,7 @@ class MediaKeyFixture : public CoreFixture {
         writeIni(StartSettings(slot).folder(slotPath(slot)).slotEntry(3, 7).text());
         browser.start(environment());
     }
-    DesktopMediaKeys keys{browser};
+    DesktopMediaKeys keys{browser.input(), [this](const QString& line) { browser.log().append(line); }};
 };
 
 class TestDesktopMediaKeys : public QObject {

@@ -18,7 +18,7 @@ constexpr std::array kCharacters = {
     CharacterRow{u'\r', u'\r', Command::OpenSelected}, CharacterRow{u'(', u'(', Command::DeleteSelected},
 };
 
-using Move = EntryGrid::Move;
+using Move = ListMove;
 
 struct KeyRow {
     VirtualKey key;

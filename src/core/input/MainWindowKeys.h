@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/input/Input.h"
-#include "core/screens/EntryGrid.h"
+#include "core/input/ListMove.h"
 
 #include <optional>
 
@@ -34,7 +34,7 @@ struct Binding {
 // (the arrows, the page keys, Home and End, as any list answers them), and the typed character's command.
 struct Meaning {
     Binding key;
-    std::optional<EntryGrid::Move> listMove;
+    std::optional<ListMove> listMove;
     Binding character;
 
     bool hasCommand() const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/browser/MainState.h"
+#include "core/input/ListMove.h"
+#include "core/rules/Limits.h"
 
 #include <QObject>
 #include <QString>
@@ -18,19 +19,7 @@ class EntryGrid : public QObject {
     static constexpr int kPage = Limits::kFullyVisibleRows;
     static constexpr int kMaxTopRow = Limits::kMaxTopRow;
 
-    // The list's own steps, as any list takes them from its keys.
-    enum class Move {
-        RowUp,
-        RowDown,
-        ScrollUp,   // the view alone, one row
-        ScrollDown, // the view alone, one row
-        PageUp,
-        PageDown,
-        FirstShownRow,
-        LastShownRow, // the last row shown whole
-        FirstRow,
-        LastRow,
-    };
+    using Move = ListMove;
 
     explicit EntryGrid(QObject* parent = nullptr);
 

@@ -44,8 +44,8 @@ QString nameOf(MainWindowKeys::Binding binding) {
     return "?";
 }
 
-QString nameOf(std::optional<EntryGrid::Move> move) {
-    using M = EntryGrid::Move;
+QString nameOf(std::optional<ListMove> move) {
+    using M = ListMove;
     if (!move) return {};
     switch (*move) {
     case M::RowUp:

@@ -2,10 +2,10 @@
 // a name that is not valid UTF-8 is shown as well as text allows, but never looked up by that text.
 #include "core/browser/Browser.h"
 
+#include "core/rules/FileAttributes.h"
 #include "core/rules/PathRules.h"
 #include "core/rules/ScanRules.h"
 #include "core/rules/TextRules.h"
-#include "core/system/FileAttributes.h"
 
 #include <QFile>
 #include <QTimer>

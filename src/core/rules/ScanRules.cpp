@@ -1,8 +1,8 @@
 #include "core/rules/ScanRules.h"
 
+#include "core/rules/FileAttributes.h"
 #include "core/rules/PathRules.h"
 #include "core/rules/TextRules.h"
-#include "core/system/FileAttributes.h"
 
 namespace ScanRules {
 

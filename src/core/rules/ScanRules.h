@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/system/FolderEnumerator.h"
+#include "core/rules/EnumeratedEntry.h"
 
 #include <QString>
 

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "core/rules/EntryOrder.h"
+#include "core/rules/EnumeratedEntry.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-// One entry as the enumeration delivers it.
-struct EnumeratedEntry {
-    QString name;           // for display and for the browser's rules
-    QByteArray nameBytes;   // the name exactly as stored on disk
-    quint32 attributes = 0; // FileAttributes bits; kReadOnly is not filled in by an enumeration
-};
 
 // Reads folders for the scan. The delivery order: ".." first where the folder lists it, then the other names
 // in the order asked for (by their upper-cased UTF-16 code units unless natural order is asked).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/system/FileAttributes.h"
+#include "core/rules/FileAttributes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

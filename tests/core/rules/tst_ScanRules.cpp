@@ -1,7 +1,7 @@
 #include "core/browser/MainState.h"
+#include "core/rules/FileAttributes.h"
 #include "core/rules/ScanRules.h"
 #include "core/rules/TextRules.h"
-#include "core/system/FileAttributes.h"
 
 #include <QTest>
 

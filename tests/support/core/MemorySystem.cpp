@@ -1,6 +1,6 @@
 #include "MemorySystem.h"
 
-#include "core/system/FileAttributes.h"
+#include "core/rules/FileAttributes.h"
 
 #include <QFile>
 

@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.21)
 # Fails when a core file (src/core) includes something the core must not see: a header of the Linux code, the
 # window or the dialogs, a Qt module other than Core, or the system calls that the Linux code makes on the
-# core's behalf; when the settings file's code includes the browser or the screens it serves; when a file of
-# the window or the dialogs includes the Linux code; and when a folder of the sources holds more than 25
-# source files.
+# core's behalf; when a room of the core includes a room above it, in the order of core_rooms below; when the
+# settings file's code includes the browser or the screens it serves; when a file of the window or the dialogs
+# includes the Linux code; when a file of the Linux code includes the core's screens; and when a folder of
+# the sources holds more than 25 source files.
 #   cmake -DSOURCE_DIR=<src> -DQT_INCLUDE_DIRS=<Qt Core's include folders, separated by |> -P LayerIncludes.cmake
 string(REPLACE "|" ";" qt_dirs "${QT_INCLUDE_DIRS}")
 set(qtcore_dir "")
@@ -17,6 +18,10 @@ if(NOT qtcore_dir)
 endif()
 
 set(forbidden_system "^(unistd|fcntl|dirent|spawn|poll)\\.h$|^sys/")
+# The core's rooms, lowest first: a room may include its own room and those before it, never one after it, so
+# that the rules stand on nothing, the system's interfaces on the rules alone, and so on up to speech.
+set(core_rooms rules system input screens settings browser speech)
+string(JOIN ", " core_order ${core_rooms})
 file(GLOB_RECURSE core_files ${SOURCE_DIR}/core/*)
 set(faults "")
 set(checked 0)
@@ -41,6 +46,23 @@ foreach(file ${core_files})
             if(from MATCHES "^core/settings/" AND relative MATCHES "^core/(browser|screens)/")
                 list(APPEND faults "${file}: ${line}")
             endif()
+            string(REGEX MATCH "^core/([^/]+)/" from_room "${from}")
+            set(from_rank -1)
+            if(from_room)
+                list(FIND core_rooms "${CMAKE_MATCH_1}" from_rank)
+            endif()
+            string(REGEX MATCH "^core/([^/]+)/" to_room "${relative}")
+            set(to_rank -1)
+            if(to_room)
+                list(FIND core_rooms "${CMAKE_MATCH_1}" to_rank)
+            endif()
+            if(from_rank EQUAL -1)
+                list(APPEND faults "${file}: in no room of the core's order (${core_order})")
+            elseif(to_room AND to_rank EQUAL -1)
+                list(APPEND faults "${file}: ${line} (a room outside the core's order: ${core_order})")
+            elseif(to_rank GREATER from_rank)
+                list(APPEND faults "${file}: ${line} (a lower room of the core includes a higher one)")
+            endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
             set(name ${CMAKE_MATCH_1})
             if(name MATCHES "^Qt[A-Za-z]*/")
@@ -58,13 +80,20 @@ foreach(file ${core_files})
     endforeach()
 endforeach()
 
-file(GLOB_RECURSE gui_files ${SOURCE_DIR}/gui/*)
-foreach(file ${gui_files})
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
-    foreach(line ${lines})
-        list(APPEND faults "${file}: ${line}")
+# Every include of a header from the folder `forbidden` (as written from src/) in the files under `folder`.
+function(forbid_includes folder forbidden)
+    file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*)
+    foreach(file ${files})
+        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"${forbidden}/")
+        foreach(line ${lines})
+            list(APPEND faults "${file}: ${line}")
+        endforeach()
     endforeach()
-endforeach()
+    set(faults ${faults} PARENT_SCOPE)
+endfunction()
+forbid_includes(gui platform)
+# The Linux code reports to the core through interfaces and plain calls; what is on screen is not its business.
+forbid_includes(platform core/screens)
 
 # A room holds one kind of thing; one that outgrows this has become two and is cut apart.
 file(GLOB_RECURSE all_sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)

@@ -19,7 +19,7 @@ class EntryGrid : public QObject {
     static constexpr int kPage = Limits::kFullyVisibleRows;
     static constexpr int kMaxTopRow = Limits::kMaxTopRow;
 
-    using Move = ListMove;
+    using Move = ListMove; // the steps move() takes
 
     explicit EntryGrid(QObject* parent = nullptr);
 

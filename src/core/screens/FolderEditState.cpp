@@ -5,7 +5,6 @@
 #include "core/rules/TextRules.h"
 
 #include <algorithm>
-#include <array>
 
 FolderEditState::FolderEditState(QObject* parent) : QObject(parent) {
     m_values.resize(Limits::kSlotCount);
@@ -31,6 +30,8 @@ void FolderEditState::fill(const QStringList& slotPaths, int selectedSlot) {
     m_revertCopy = m_values;
     emit valuesChanged(0);
     selectSlot(selectedSlot);
+    // Each opening starts on the list, ready for typing, wherever the last one left the focus.
+    setFocus(Control::List);
 }
 
 QString FolderEditState::value(int slot) const {
@@ -83,28 +84,72 @@ void FolderEditState::revert() {
     emit valuesChanged(0);
 }
 
+void FolderEditState::focusReceived(Control control) {
+    setFocus(control);
+}
+
 // Accepting or cancelling leaves the cell as the dialog closes, so the typing is dealt with there; what is
 // left to do afterwards is to forget it.
+void FolderEditState::press(Control control) {
+    switch (control) {
+    case Control::OK:
+        emit acceptRequested();
+        m_cellEdited = false;
+        break;
+    case Control::Cancel:
+        emit cancelRequested();
+        m_cellEdited = false;
+        break;
+    case Control::Revert:
+        revert();
+        setFocus(Control::List);
+        // Back on the list, the selected row's cell is entered afresh.
+        selectSlot(m_selected);
+        break;
+    case Control::List:
+        break;
+    }
+}
+
 bool FolderEditState::take(const Input& input) {
     using FolderEditKeys::Command;
-    const FolderEditKeys::Binding binding = FolderEditKeys::bindingOf(input);
+    const FolderEditKeys::Focus where =
+        m_focus == Control::List ? FolderEditKeys::Focus::List : FolderEditKeys::Focus::Button;
+    const FolderEditKeys::Binding binding = FolderEditKeys::bindingOf(input, where);
     switch (binding.command) {
     case Command::MoveSelection:
         leaveCell();
         selectSlot(std::clamp(m_selected + binding.argument, 1, Limits::kSlotCount));
         return true;
+    case Command::MoveFocus:
+        moveFocus(binding.argument);
+        return true;
     case Command::Accept:
-        emit acceptRequested();
-        m_cellEdited = false;
+        press(Control::OK);
+        return true;
+    case Command::PressFocused:
+        press(m_focus);
         return true;
     case Command::Cancel:
-        emit cancelRequested();
-        m_cellEdited = false;
+        press(Control::Cancel);
         return true;
     case Command::None:
         break;
     }
     return false;
+}
+
+void FolderEditState::setFocus(Control control) {
+    if (control == m_focus) return;
+    // Whatever takes the focus off the list leaves the cell being edited there.
+    if (m_focus == Control::List) leaveCell();
+    m_focus = control;
+    emit focusChanged(control);
+}
+
+void FolderEditState::moveFocus(int step) {
+    constexpr int kControls = int(Control::Revert) + 1;
+    setFocus(Control(((int(m_focus) + step) % kControls + kControls) % kControls));
 }
 
 void FolderEditState::drop(const QString& droppedPath) {

@@ -8,11 +8,17 @@
 
 // The Folder Edit dialog without its window: the ten slot paths being edited, the copy they return to on
 // revert, the selected slot and the marker beside it, whether the selected row was typed in since its cell
-// was entered, and what keys and buttons do. The dialog widget draws this and reports edits.
+// was entered, which control holds the focus, and what keys and buttons do. The dialog widget draws this and
+// reports edits, clicks and where a click put the focus.
 class FolderEditState : public QObject, public InputReceiver {
     Q_OBJECT
   public:
     static constexpr int kEditLimit = 250; // a typed value is cut to this when its cell is left
+
+    // The controls that can hold the focus, in their tab order: the list (the selected row's editor) and
+    // the three buttons.
+    enum class Control { List, OK, Cancel, Revert };
+    Q_ENUM(Control)
 
     explicit FolderEditState(QObject* parent = nullptr);
 
@@ -21,7 +27,8 @@ class FolderEditState : public QObject, public InputReceiver {
     static QString valueTitle();
     static QString keyOf(int slot);
 
-    // Takes the ten slot paths (slot 1 first) as the rows and as the revert copy, and selects a slot.
+    // Takes the ten slot paths (slot 1 first) as the rows and as the revert copy, selects a slot and puts the
+    // focus on the list.
     void fill(const QStringList& slotPaths, int selectedSlot);
 
     // The path in a slot's row, 1..10; empty outside.
@@ -45,9 +52,20 @@ class FolderEditState : public QObject, public InputReceiver {
     void leaveCell();
     // Every row back to its value at the fill; the selection stays.
     void revert();
-    // Runs what the dialog's key table says; false when the input means nothing here. The arrows and page
-    // keys move the selection, leaving the edited cell first; Return asks for the dialog to be accepted, Esc
-    // and the pad's "back" for it to be cancelled.
+    Control focus() const { return m_focus; }
+    // The button Return presses: the focused one, or OK while the list has the focus. The dialog draws it as
+    // its default button.
+    Control defaultButton() const { return m_focus == Control::List ? Control::OK : m_focus; }
+    // The focus moved to a control by anything but a key, such as a click. Leaving the list leaves its cell.
+    void focusReceived(Control control);
+    // A button clicked, or pressed by a key: OK asks for the dialog to be accepted, Cancel for it to be
+    // cancelled, and revert takes every row back and returns the focus to the list. The list is no button.
+    void press(Control control);
+
+    // Runs what the dialog's key table says for the control that has the focus; false when the input means
+    // nothing here. On the list the arrows and page keys move the selection, leaving the edited cell first,
+    // and Return presses OK; on a button Return and the space bar press it; Tab and, on a button, the arrows
+    // move the focus; Esc and the pad's "back" cancel.
     bool take(const Input& input) override;
     // A folder or file dropped on the dialog fills the selected row with the folder it stands for; a long
     // path is cut first, as every slot path is.
@@ -57,14 +75,18 @@ class FolderEditState : public QObject, public InputReceiver {
     // Row values changed (slot 1..10), or 0 for all rows.
     void valuesChanged(int slot);
     void selectionChanged(int slot);
+    void focusChanged(FolderEditState::Control control);
     void acceptRequested();
     void cancelRequested();
 
   private:
     static bool isSlot(int slot) { return slot >= 1 && slot <= Limits::kSlotCount; }
+    void setFocus(Control control);
+    void moveFocus(int step);
 
     QStringList m_values;
     QStringList m_revertCopy;
     int m_selected = 1;
     bool m_cellEdited = false;
+    Control m_focus = Control::List;
 };

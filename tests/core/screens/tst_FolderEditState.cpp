@@ -1,11 +1,13 @@
 #include "FilledSlots.h"
 #include "core/input/Input.h"
+#include "core/input/PadMap.h"
 #include "core/screens/FolderEditState.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(VirtualKey)
+Q_DECLARE_METATYPE(Input)
 
 namespace {
 
@@ -43,6 +45,22 @@ QString units(int count) {
 }
 
 const QString kSmiley = QStringLiteral("\U0001F600"); // one character, two code units
+
+using Control = FolderEditState::Control;
+
+QString nameOf(Control control) {
+    return QMetaEnum::fromType<Control>().valueToKey(int(control));
+}
+
+// A key as the dialog translates it, and a pad's button as the router hands it over.
+Input key(VirtualKey code, QChar character = {}, bool shift = false) {
+    Input input = Input::ofKey(code, false, shift);
+    input.character = character;
+    return input;
+}
+Input pad(PadButton button) {
+    return PadMap::inputOf(button, false);
+}
 
 } // namespace
 
@@ -289,6 +307,7 @@ class TestFolderEditState : public QObject {
         QTest::newRow("typed, then return") << 4 << VirtualKey::Return << true << true << 4 << 1 << 0 << 251;
         QTest::newRow("left is not the list's")
             << 4 << VirtualKey::Left << true << false << 4 << 0 << 0 << 251;
+        QTest::newRow("typed, then tab") << 4 << VirtualKey::Tab << true << true << 4 << 0 << 0 << 250;
         QTest::newRow("escape") << 4 << VirtualKey::Escape << true << true << 4 << 0 << 1 << 251;
         QTest::newRow("the pad's back") << 4 << VirtualKey::Back << true << true << 4 << 0 << 1 << 251;
         QTest::newRow("home is the editor's") << 4 << VirtualKey::Home << true << false << 4 << 0 << 0 << 251;
@@ -315,6 +334,106 @@ class TestFolderEditState : public QObject {
         QCOMPARE(accepted.size(), accepts);
         QCOMPARE(cancelled.size(), cancels);
         QCOMPARE(state.value(start).size(), startRowLength);
+    }
+
+    // What a key does depends on the control that has the focus, and a pad's button does what the key it
+    // stands for does: each row's inputs must all come out the same. From a fill with slot 4 selected and
+    // slot 2 edited, the outcome names what happened in order: "accept", "cancel", "reverted" (slot 2 back),
+    // "row N" (the selection moved), "focus X" (the focus moved); "not taken" when the input is left to the
+    // editor or means nothing.
+    void keysOnEachControl_data() {
+        QTest::addColumn<Control>("focus");
+        QTest::addColumn<QList<Input>>("inputs");
+        QTest::addColumn<QString>("outcome");
+        using K = VirtualKey;
+        using P = PadButton;
+        const auto add = [](Control focus, const char* what, const QList<Input>& inputs,
+                            const char* outcome) {
+            QTest::addRow("%s: %s", qPrintable(nameOf(focus)), what) << focus << inputs << QString(outcome);
+        };
+        for (const Control focus : {Control::List, Control::OK, Control::Cancel, Control::Revert}) {
+            add(focus, "Esc, pad B", {key(K::Escape, u'\x1b'), pad(P::B)}, "cancel");
+            add(focus, "PageDown", {key(K::PageDown)}, "row 10");
+            add(focus, "Home", {key(K::Home)}, "not taken");
+        }
+        add(Control::List, "Return, pad A", {key(K::Return, u'\r'), pad(P::A)}, "accept");
+        add(Control::List, "space", {key(K::Space, u' ')}, "not taken");
+        add(Control::List, "Up, pad up", {key(K::Up), pad(P::Up)}, "row 3");
+        add(Control::List, "Down, pad down", {key(K::Down), pad(P::Down)}, "row 5");
+        add(Control::List, "Left, pad left", {key(K::Left), pad(P::Left)}, "not taken");
+        add(Control::List, "Right, pad right", {key(K::Right), pad(P::Right)}, "not taken");
+        add(Control::List, "Tab", {key(K::Tab, u'\t')}, "focus OK");
+        add(Control::List, "Shift+Tab", {key(K::Tab, {}, true)}, "focus Revert");
+
+        add(Control::OK, "Return, pad A", {key(K::Return, u'\r'), pad(P::A)}, "accept");
+        add(Control::OK, "space", {key(K::Space, u' ')}, "accept");
+        add(Control::OK, "Up, pad up", {key(K::Up), pad(P::Up)}, "focus List");
+        add(Control::OK, "Left, pad left", {key(K::Left), pad(P::Left)}, "focus List");
+        add(Control::OK, "Down, pad down", {key(K::Down), pad(P::Down)}, "focus Cancel");
+        add(Control::OK, "Right, pad right", {key(K::Right), pad(P::Right)}, "focus Cancel");
+        add(Control::OK, "Tab", {key(K::Tab, u'\t')}, "focus Cancel");
+        add(Control::OK, "Shift+Tab", {key(K::Tab, {}, true)}, "focus List");
+        add(Control::OK, "a letter", {key(K::None, u'a')}, "not taken");
+
+        add(Control::Cancel, "Return, pad A", {key(K::Return, u'\r'), pad(P::A)}, "cancel");
+        add(Control::Cancel, "space", {key(K::Space, u' ')}, "cancel");
+        add(Control::Cancel, "Up, pad up", {key(K::Up), pad(P::Up)}, "focus OK");
+        add(Control::Cancel, "Down, pad down", {key(K::Down), pad(P::Down)}, "focus Revert");
+
+        add(Control::Revert, "Return, pad A", {key(K::Return, u'\r'), pad(P::A)}, "reverted + focus List");
+        add(Control::Revert, "space", {key(K::Space, u' ')}, "reverted + focus List");
+        add(Control::Revert, "Down, pad down", {key(K::Down), pad(P::Down)}, "focus List");
+        add(Control::Revert, "Right, pad right", {key(K::Right), pad(P::Right)}, "focus List");
+        add(Control::Revert, "Left, pad left", {key(K::Left), pad(P::Left)}, "focus Cancel");
+    }
+    void keysOnEachControl() {
+        QFETCH(Control, focus);
+        QFETCH(QList<Input>, inputs);
+        QFETCH(QString, outcome);
+        for (const Input& input : inputs) {
+            FolderEditState state;
+            state.fill(kFilledSlots, 4);
+            state.setValue(2, "/edited");
+            state.focusReceived(focus);
+            QStringList happened;
+            connect(&state, &FolderEditState::acceptRequested, [&] { happened << "accept"; });
+            connect(&state, &FolderEditState::cancelRequested, [&] { happened << "cancel"; });
+            connect(&state, &FolderEditState::valuesChanged, [&] {
+                if (state.value(2) == kFilledSlots.at(1)) happened << "reverted";
+            });
+            connect(&state, &FolderEditState::selectionChanged,
+                    [&](int slot) { happened << "row " + QString::number(slot); });
+            connect(&state, &FolderEditState::focusChanged,
+                    [&](Control control) { happened << "focus " + nameOf(control); });
+            const bool taken = state.take(input);
+            QCOMPARE(taken, !happened.isEmpty());
+            const QString actual = taken ? happened.join(" + ") : QString("not taken");
+            const char* from = input.source == Input::Source::PadButton ? "the pad" : "the key";
+            QVERIFY2(actual == outcome, qPrintable(QString("%1 from %2").arg(actual, from)));
+        }
+    }
+
+    // Each opening starts on the list, wherever the last one left the focus; a typed value over the limit is
+    // cut as the focus leaves the list for a button, and the button that Return presses follows the focus.
+    void focus() {
+        FolderEditState state;
+        QSignalSpy moves(&state, &FolderEditState::focusChanged);
+        state.fill(kFilledSlots, 4);
+        QCOMPARE(state.focus(), Control::List);
+        QCOMPARE(state.defaultButton(), Control::OK);
+        QCOMPARE(moves.size(), 0);
+
+        state.type(units(251));
+        state.focusReceived(Control::Cancel);
+        QCOMPARE(state.value(4).size(), 250);
+        QCOMPARE(state.defaultButton(), Control::Cancel);
+        state.focusReceived(Control::Cancel);
+        QCOMPARE(moves.size(), 1);
+
+        state.fill(kFilledSlots, 4);
+        QCOMPARE(state.focus(), Control::List);
+        QCOMPARE(moves.size(), 2);
+        QCOMPARE(moves.last().at(0).value<Control>(), Control::List);
     }
 };
 

@@ -106,8 +106,9 @@ void FolderEditDialog::createList() {
         slotList->setFocus(Qt::MouseFocusReason);
     });
     connect(slotList, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (m_state && row >= 1) m_state->selectSlot(row);
-        okButton->click();
+        if (!m_state) return;
+        if (row >= 1) m_state->selectSlot(row);
+        m_state->press(Control::OK);
     });
 }
 
@@ -116,7 +117,6 @@ void FolderEditDialog::createButtons() {
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(522, 584, 181, 41);
     okButton->setFont(Fonts::gothic(32));
-    okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(722, 584, 189, 41);
@@ -124,9 +124,16 @@ void FolderEditDialog::createButtons() {
     revertButton = new QPushButton(QStringLiteral("元に戻す"), this);
     revertButton->setObjectName(QStringLiteral("revertButton"));
     revertButton->setGeometry(62, 595, 129, 25);
-    connect(okButton, &QPushButton::clicked, this, [this] { done(OK); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { done(Cancel); });
-    connect(revertButton, &QPushButton::clicked, this, &FolderEditDialog::revertEdits);
+    for (const Control control : {Control::OK, Control::Cancel, Control::Revert}) {
+        QPushButton* button = buttonOf(control);
+        // Return and the space bar reach the focused button through the dialog's key table, never through
+        // Qt's own rules for a dialog's buttons.
+        button->setAutoDefault(false);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, control] {
+            if (m_state) m_state->press(control);
+        });
+    }
 }
 
 void FolderEditDialog::createMarkers() {
@@ -155,10 +162,12 @@ void FolderEditDialog::attach(FolderEditState& state) {
     m_stateConnections
         << connect(m_state, &FolderEditState::valuesChanged, this, &FolderEditDialog::showValues)
         << connect(m_state, &FolderEditState::selectionChanged, this, &FolderEditDialog::showSelection)
-        << connect(m_state, &FolderEditState::acceptRequested, okButton, &QPushButton::click)
+        << connect(m_state, &FolderEditState::focusChanged, this, &FolderEditDialog::showFocus)
+        << connect(m_state, &FolderEditState::acceptRequested, this, [this] { done(OK); })
         << connect(m_state, &FolderEditState::cancelRequested, this, &FolderEditDialog::reject);
     showValues(0);
     showSelection();
+    showFocus();
 }
 
 void FolderEditDialog::detach() {
@@ -202,12 +211,56 @@ void FolderEditDialog::showSelection() {
     m_editor->show();
 }
 
+QWidget* FolderEditDialog::widgetOf(Control control) const {
+    return control == Control::List ? static_cast<QWidget*>(m_editor) : buttonOf(control);
+}
+
+QPushButton* FolderEditDialog::buttonOf(Control control) const {
+    switch (control) {
+    case Control::OK:
+        return okButton;
+    case Control::Cancel:
+        return cancelButton;
+    case Control::Revert:
+        return revertButton;
+    case Control::List:
+        break;
+    }
+    return nullptr;
+}
+
+// Qt's focus follows the state's, and the button that Return presses there is drawn as the default one, as
+// a dialog's default button looks. Only the look: no key ever reaches Qt's handling of a default button.
+void FolderEditDialog::showFocus() {
+    if (!m_state) return;
+    const Control focus = m_state->focus();
+    QWidget* focused = widgetOf(focus);
+    const bool arriving = focusWidget() != focused;
+    if (arriving) focused->setFocus(Qt::TabFocusReason);
+    for (const Control control : {Control::OK, Control::Cancel, Control::Revert})
+        buttonOf(control)->setDefault(control == m_state->defaultButton());
+    // Coming back to the list enters the selected row's cell afresh, its text selected.
+    if (arriving && focus == Control::List) showSelection();
+}
+
 // The person leaves the value cell, whichever way: this is the moment a typed value is held to its limit.
 void FolderEditDialog::leaveCell() {
     if (m_state) m_state->leaveCell();
 }
 
 bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A click can move the focus too; the state hears of every move.
+    if (event->type() == QEvent::FocusIn && m_state) {
+        for (const Control control : {Control::List, Control::OK, Control::Cancel, Control::Revert})
+            if (watched == widgetOf(control)) m_state->focusReceived(control);
+    }
+    const bool button = watched == okButton || watched == cancelButton || watched == revertButton;
+    if (button && event->type() == QEvent::KeyPress) {
+        // Every key a focused button receives goes to the table, its own keys (Return, the space bar, the
+        // arrows) included: what a button answers is the dialog's business.
+        takeKey(m_state, m_keyEcho, *static_cast<QKeyEvent*>(event));
+        return true;
+    }
     if (watched == m_editor) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -216,7 +269,7 @@ bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonDblClick:
             // The editor lies on the selected row: a double-click there is a double-click on that row.
-            okButton->click();
+            if (m_state) m_state->press(Control::OK);
             return true;
         case QEvent::FocusOut: {
             // A context menu or another window taking over does not leave the cell.
@@ -231,9 +284,16 @@ bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-// Reached by the keys that neither the path being typed nor the focused button had a use for.
+// Reached by the keys that the path being typed had no use for.
 void FolderEditDialog::keyPressEvent(QKeyEvent* event) {
     if (!takeKey(m_state, m_keyEcho, *event)) event->ignore();
+}
+
+// Tab, wherever Qt would have taken it, moves the focus as the state says.
+bool FolderEditDialog::focusNextPrevChild(bool next) {
+    if (!m_state) return QDialog::focusNextPrevChild(next);
+    m_state->take(Input::ofKey(VirtualKey::Tab, false, !next));
+    return true;
 }
 
 void FolderEditDialog::done(int result) {
@@ -245,15 +305,6 @@ void FolderEditDialog::done(int result) {
 // Esc, the pad's "back" and the close box.
 void FolderEditDialog::reject() {
     done(Cancel);
-}
-
-void FolderEditDialog::revertEdits() {
-    if (!m_state) return;
-    const int selected = m_state->selectedSlot();
-    m_state->revert();
-    slotList->setFocus(Qt::OtherFocusReason);
-    m_state->selectSlot(selected);
-    showSelection();
 }
 
 void FolderEditDialog::dragEnterEvent(QDragEnterEvent* event) {
@@ -288,7 +339,8 @@ void FolderEditDialog::showEvent(QShowEvent* event) {
 }
 
 void FolderEditDialog::focusSelectedRow() {
-    slotList->setFocus(Qt::ActiveWindowFocusReason);
-    if (m_state) m_state->selectSlot(m_state->selectedSlot());
+    if (!m_state) return;
+    m_state->selectSlot(m_state->selectedSlot());
+    showFocus();
     showSelection();
 }

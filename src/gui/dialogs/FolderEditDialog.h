@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rules/Limits.h"
+#include "core/screens/FolderEditState.h"
 
 #include <QDialog>
 #include <QList>
@@ -8,7 +9,6 @@
 
 #include <array>
 
-class FolderEditState;
 class KeyEcho;
 class QLineEdit;
 class QPushButton;
@@ -17,8 +17,8 @@ class PictureButton;
 
 // The Folder Edit dialog: the ten folder slots as a key/value list in large type, the selected row's path
 // always open for typing, a marker beside the row that a dropped folder or file fills, and a button that
-// takes back every change. It draws a FolderEditState and passes keys, clicks and drops on to it. One
-// instance serves the whole run.
+// takes back every change. It draws a FolderEditState, its focus included, and passes keys, clicks, drops and
+// focus moves on to it. One instance serves the whole run.
 class FolderEditDialog : public QDialog {
     Q_OBJECT
   public:
@@ -51,12 +51,15 @@ class FolderEditDialog : public QDialog {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
+    using Control = FolderEditState::Control;
+
     void createList();
     void createButtons();
     void createMarkers();
@@ -65,8 +68,10 @@ class FolderEditDialog : public QDialog {
     void showValues(int slot);
     void showSelection();
     void leaveCell();
+    void showFocus();
     void focusSelectedRow();
-    void revertEdits();
+    QWidget* widgetOf(Control control) const;
+    QPushButton* buttonOf(Control control) const;
 
     FolderEditState* m_state = nullptr;
     QList<QMetaObject::Connection> m_stateConnections;

@@ -1,6 +1,7 @@
 #include "FilledSlots.h"
 #include "FullHdScreen.h"
 #include "ScriptedModal.h"
+#include "core/input/PadMap.h"
 #include "core/screens/FolderEditState.h"
 #include "gui/dialogs/FolderEditDialog.h"
 #include "gui/mainwindow/WindowDialogHost.h"
@@ -45,14 +46,21 @@ QPoint inWindow(FolderEditDialog& dialog, const QPoint& viewportPoint) {
 // Input written as words, e.g. "Down Type:/srv/x Return"; keys go through the window, so they reach
 // whatever widget has the focus, as real keys would. "Type:" types the rest of the word; "Text:" types the
 // given number of letters; "Click7" and "DblClick7" use row 7's value cell, "ClickKey7" and "DblClickKey7"
-// its key cell.
-void act(FolderEditDialog& dialog, const QString& sequence) {
+// its key cell; "Focus:cancelButton" puts the focus on that control as a mouse press would; "Pad:A" hands
+// the state a pad's button as the input router does (only where the state is given).
+void act(FolderEditDialog& dialog, const QString& sequence, FolderEditState* state = nullptr) {
     static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
-        {"Up", {Qt::Key_Up, Qt::NoModifier}},           {"Down", {Qt::Key_Down, Qt::NoModifier}},
-        {"PageUp", {Qt::Key_PageUp, Qt::NoModifier}},   {"PageDown", {Qt::Key_PageDown, Qt::NoModifier}},
-        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},         {"Return", {Qt::Key_Return, Qt::NoModifier}},
-        {"Enter", {Qt::Key_Enter, Qt::KeypadModifier}}, {"Escape", {Qt::Key_Escape, Qt::NoModifier}},
+        {"Up", {Qt::Key_Up, Qt::NoModifier}},         {"Down", {Qt::Key_Down, Qt::NoModifier}},
+        {"Left", {Qt::Key_Left, Qt::NoModifier}},     {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"PageUp", {Qt::Key_PageUp, Qt::NoModifier}}, {"PageDown", {Qt::Key_PageDown, Qt::NoModifier}},
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},       {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"Return", {Qt::Key_Return, Qt::NoModifier}}, {"Enter", {Qt::Key_Enter, Qt::KeypadModifier}},
+        {"Escape", {Qt::Key_Escape, Qt::NoModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
         {"End", {Qt::Key_End, Qt::NoModifier}},
+    };
+    static const QHash<QString, PadButton> padButtons = {
+        {"Pad:A", PadButton::A},       {"Pad:B", PadButton::B},         {"Pad:Up", PadButton::Up},
+        {"Pad:Down", PadButton::Down}, {"Pad:Right", PadButton::Right},
     };
     QWindow* window = dialog.windowHandle();
     static const QRegularExpression click("^(Dbl)?Click(Key)?(\\d+)$");
@@ -77,6 +85,11 @@ void act(FolderEditDialog& dialog, const QString& sequence) {
             QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         } else if (word == "Revert") {
             QTest::mouseClick(dialog.revertButton, Qt::LeftButton);
+        } else if (word.startsWith("Focus:")) {
+            dialog.findChild<QWidget*>(word.mid(6))->setFocus(Qt::MouseFocusReason);
+        } else if (padButtons.contains(word)) {
+            QVERIFY(state);
+            state->take(PadMap::inputOf(padButtons[word], false));
         } else if (keys.contains(word)) {
             QTest::keyClick(window, keys[word].first, keys[word].second);
         } else {
@@ -280,7 +293,35 @@ class TestFolderEditDialog : public QObject {
         QTest::newRow("typing in two rows")
             << "Type:/a Down Type:/b Return" << 1 << 5 << QStringList{"4=/a", "5=/b"};
         QTest::newRow("click OK") << "Type:/x ClickOK" << 1 << 4 << QStringList{"4=/x"};
+        QTest::newRow("space typed into the path")
+            << "Type:/a Space Type:b Return" << 1 << 4 << QStringList{"4=/a b"};
+        // On a button, Return, the space bar and the pad's A press that button; the arrows walk round the
+        // controls as Tab does.
         QTest::newRow("tab to OK, then enter") << "Tab Return" << 1 << 4 << QStringList();
+        QTest::newRow("tab to OK, then the pad's A") << "Tab Pad:A" << 1 << 4 << QStringList();
+        QTest::newRow("tab to OK, then space") << "Tab Space" << 1 << 4 << QStringList();
+        QTest::newRow("tab twice to Cancel, then enter")
+            << "Type:/x Tab Tab Return" << 2 << 4 << QStringList{"4=/x"};
+        QTest::newRow("tab twice to Cancel, then the pad's A") << "Tab Tab Pad:A" << 2 << 4 << QStringList();
+        QTest::newRow("tab twice to Cancel, then space") << "Tab Tab Space" << 2 << 4 << QStringList();
+        QTest::newRow("a click's focus on Cancel, then enter")
+            << "Focus:cancelButton Return" << 2 << 4 << QStringList();
+        QTest::newRow("right from OK to Cancel, then enter") << "Tab Right Return" << 2 << 4 << QStringList();
+        QTest::newRow("the pad's right from OK to Cancel, then A")
+            << "Tab Pad:Right Pad:A" << 2 << 4 << QStringList();
+        QTest::newRow("left from Cancel to OK, then enter")
+            << "Tab Tab Left Return" << 1 << 4 << QStringList();
+        QTest::newRow("up from OK to the list, where down moves the row")
+            << "Tab Up Down Return" << 1 << 5 << QStringList();
+        QTest::newRow("the pad's up from OK to the list, where its down moves the row")
+            << "Tab Pad:Up Pad:Down Pad:A" << 1 << 5 << QStringList();
+        QTest::newRow("tab round to the list") << "Tab Tab Tab Tab Down Return" << 1 << 5 << QStringList();
+        QTest::newRow("revert by enter, then enter on the list")
+            << "Type:/x Backtab Return Return" << 1 << 4 << QStringList();
+        QTest::newRow("revert by the pad's A, then A on the list")
+            << "Type:/x Tab Tab Tab Pad:A Pad:A" << 1 << 4 << QStringList();
+        QTest::newRow("escape on a button") << "Tab Escape" << 2 << 4 << QStringList();
+        QTest::newRow("the pad's B on a button") << "Tab Tab Tab Pad:B" << 2 << 4 << QStringList();
         QTest::newRow("double-click on row 7") << "DblClick7" << 1 << 7 << QStringList();
         QTest::newRow("double-click on row 7's key") << "DblClickKey7" << 1 << 7 << QStringList();
         QTest::newRow("double-click on the selected row") << "DblClick4" << 1 << 4 << QStringList();
@@ -302,7 +343,7 @@ class TestFolderEditDialog : public QObject {
         state.fill(kFilledSlots, 4);
         bool accepted = false;
         QCOMPARE(runModal(
-                     dialog, state, [&](QWidget*) { act(dialog, input); }, &accepted),
+                     dialog, state, [&](QWidget*) { act(dialog, input, &state); }, &accepted),
                  result);
         QCOMPARE(accepted, result == 1);
         QVERIFY(!dialog.isVisible());
@@ -333,6 +374,62 @@ class TestFolderEditDialog : public QObject {
                          list->visualItemRect(list->item(slot, 1)).adjusted(0, 0, -1, -1));
                 QCOMPARE(QApplication::focusWidget(), dialog.valueEditor());
             }
+            act(dialog, "Escape");
+        });
+    }
+
+    // Qt's focus follows the state's, whatever moved it, and the button that Return presses there is drawn
+    // as the default one: OK while the list has the focus.
+    void focusIsDrawn_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::newRow("opening") << ""
+                                 << "ValueEditor"
+                                 << "okButton";
+        QTest::newRow("tab") << "Tab"
+                             << "okButton"
+                             << "okButton";
+        QTest::newRow("tab twice") << "Tab Tab"
+                                   << "cancelButton"
+                                   << "cancelButton";
+        QTest::newRow("tab thrice") << "Tab Tab Tab"
+                                    << "revertButton"
+                                    << "revertButton";
+        QTest::newRow("shift+tab") << "Backtab"
+                                   << "revertButton"
+                                   << "revertButton";
+        QTest::newRow("down from OK") << "Tab Down"
+                                      << "cancelButton"
+                                      << "cancelButton";
+        QTest::newRow("the pad's down from OK") << "Tab Pad:Down"
+                                                << "cancelButton"
+                                                << "cancelButton";
+        QTest::newRow("the pad's up from OK") << "Tab Pad:Up"
+                                              << "ValueEditor"
+                                              << "okButton";
+        QTest::newRow("right in the path") << "Right"
+                                           << "ValueEditor"
+                                           << "okButton";
+        QTest::newRow("a click's focus on revert") << "Focus:revertButton"
+                                                   << "revertButton"
+                                                   << "revertButton";
+        QTest::newRow("revert returns to the list") << "Tab Tab Tab Return"
+                                                    << "ValueEditor"
+                                                    << "okButton";
+    }
+    void focusIsDrawn() {
+        QFETCH(QString, input);
+        QFETCH(QString, focused);
+        QFETCH(QString, defaultButton);
+        FolderEditDialog dialog;
+        FolderEditState state;
+        state.fill(kFilledSlots, 4);
+        runModal(dialog, state, [&](QWidget*) {
+            act(dialog, input, &state);
+            QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+            for (QPushButton* button : {dialog.okButton, dialog.cancelButton, dialog.revertButton})
+                QCOMPARE(button->isDefault(), button->objectName() == defaultButton);
             act(dialog, "Escape");
         });
     }

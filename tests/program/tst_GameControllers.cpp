@@ -8,7 +8,6 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "platform/devices/SdlGameControllers.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -269,24 +268,18 @@ class TestGameControllers : public QObject {
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(3));
     }
 
+    // A direction held on the real pad keeps stepping until it is let go; the repeat's timing is the core's
+    // and is checked there on a clock of the test's.
     void heldDirectionRepeats() {
         PadFixture f;
-        QElapsedTimer held;
         f.hold(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        held.start();
         QTRY_COMPARE(f.row(), 1);
-        // No second step before the first repeat is due.
-        QTest::qWait(250);
-        if (held.elapsed() < 390) QCOMPARE(f.row(), 1);
-        // Then about ten a second: at 1000 ms the press and up to seven repeats.
-        QTest::qWait(int(1000 - held.elapsed()));
-        const int rowAfterOneSecond = f.row();
-        QVERIFY2(rowAfterOneSecond >= 4 && rowAfterOneSecond <= 9,
-                 qPrintable(QString::number(rowAfterOneSecond)));
+        QTRY_VERIFY(f.row() >= 3);
         f.release(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         PadFixture::deliver();
         const int rowAtRelease = f.row();
-        QTest::qWait(400);
+        // Several repeats' time: none of them comes once the pad has reported the release.
+        QTest::qWait(4 * PadRepeat::kRepeatMs);
         QCOMPARE(f.row(), rowAtRelease);
     }
 

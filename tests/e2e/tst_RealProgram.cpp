@@ -1,9 +1,7 @@
 // The real program on a real X server: typed keys, closed by a window manager's request or by a signal, and
 // judged by the settings file it leaves behind.
 
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
-#include "TempTree.h"
+#include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
 #include <QSet>
@@ -14,7 +12,6 @@
 
 namespace {
 
-const QString kAbsent = QStringLiteral("<absent>");
 const QString kLog = QStringLiteral("Log");
 const QString kSetting = QStringLiteral("Setting");
 
@@ -25,27 +22,23 @@ constexpr int kPaintTimeoutMs = 5000;
 
 enum class CloseBy { WindowManager, Terminate, Interrupt, HangUp };
 
-// Files e01.mp4 … eNN.mp4: with ".." first, entry n + 1 is e<n>.mp4.
-void fillMediaFolder(TempTree& tree, int count) {
-    for (int i = 1; i <= count; ++i)
-        tree.file(QStringLiteral("e%1.mp4").arg(i, 2, 10, QLatin1Char('0')).toUtf8());
-}
-
-// Slot 2 points at the folder; lines the program does not own sit among its own keys and in a section of
-// their own.
-QByteArray preparedIni(const QString& folder, int curFileNo) {
-    return StartSettings(2, curFileNo)
-        .folder(folder)
-        .handWritten()
-        .slotEntry(2, 7)
-        .slotFolder(2, folder)
-        .extensions(".mp4,.jpg")
-        .text();
-}
-
-QString iniValue(const ProgramUnderTest& program, const QString& section, const QString& key) {
-    return program.ini().value(section, key, kAbsent);
-}
+// Slot 2's folder holds e01.mp4 … e30.mp4: with ".." first, entry n + 1 is e<n>.mp4. The settings name slot
+// 2 alone, so that the program's defaults apply to every other slot; lines the program does not own sit
+// among its own keys and in a section of their own.
+class Fixture : public RealProgramFixture {
+  public:
+    Fixture(const DisplaySession& display, int curFileNo) : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
+        for (int i = 1; i <= 30; ++i)
+            tree.file(QStringLiteral("slot2/e%1.mp4").arg(i, 2, 10, QLatin1Char('0')).toUtf8());
+        QVERIFY(writeSettings(StartSettings(2, curFileNo)
+                                  .folder(slotFolder(2))
+                                  .handWritten()
+                                  .slotEntry(2, 7)
+                                  .slotFolder(2, slotFolder(2))
+                                  .extensions(".mp4,.jpg")));
+    }
+};
 
 // The ten default slots as the program must resolve them in the fixture's home.
 QStringList defaultSlots(const ProgramUnderTest& program) {
@@ -99,7 +92,7 @@ Q_DECLARE_METATYPE(CloseBy)
 class TestRealProgram : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -128,19 +121,15 @@ class TestRealProgram : public QObject {
         QFETCH(int, startFileNo);
         QFETCH(QStringList, keys);
         QFETCH(int, expectedFileNo);
-        TempTree media;
-        fillMediaFolder(media, 30);
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QVERIFY(program.writeIni(preparedIni(media.path(), startFileNo)));
+        Fixture f(*m_screen, startFileNo);
 
-        auto run = program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys(keys), run->diagnostics().constData());
         QVERIFY2(run->requestClose(), run->diagnostics().constData());
         QVERIFY2(run->waitForExit(), run->diagnostics().constData());
         QVERIFY2(run->exitedWith(0), run->diagnostics().constData());
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_file_no")), QString::number(expectedFileNo));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QString::number(expectedFileNo));
     }
 
     // Whichever way the session ends the program, it goes through the same close and writes the same file.
@@ -153,13 +142,9 @@ class TestRealProgram : public QObject {
     }
     void closingWritesTheSettings() {
         QFETCH(CloseBy, closeBy);
-        TempTree media;
-        fillMediaFolder(media, 30);
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QVERIFY(program.writeIni(preparedIni(media.path(), 3)));
+        Fixture f(*m_screen, 3);
 
-        auto run = program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({QStringLiteral("Down"), QStringLiteral("Down")}),
                  run->diagnostics().constData());
@@ -167,25 +152,23 @@ class TestRealProgram : public QObject {
         QVERIFY2(run->waitForExit(), run->diagnostics().constData());
         QVERIFY2(run->exitedWith(0), run->diagnostics().constData());
 
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_file_no")), QStringLiteral("5"));
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_folder_no")), QStringLiteral("2"));
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_folder")), media.path());
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("last_pos_x")), QStringLiteral("134"));
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("last_pos_y")), QStringLiteral("120"));
-        QCOMPARE(iniValue(program, kSetting, QStringLiteral("view_file_ext")), QStringLiteral(".mp4,.jpg"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("5"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_folder_no")), QStringLiteral("2"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_folder")), f.slotFolder(2));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("last_pos_x")), QStringLiteral("134"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("last_pos_y")), QStringLiteral("120"));
+        QCOMPARE(f.iniValue(kSetting, QStringLiteral("view_file_ext")), QStringLiteral(".mp4,.jpg"));
         // The current slot's stored entry is the one from when it was loaded; the live one is cur_file_no.
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("folder2_no")), QStringLiteral("7"));
-        QStringList expectedSlots = defaultSlots(program);
-        expectedSlots[1] = media.path();
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("folder2_no")), QStringLiteral("7"));
+        QStringList expectedSlots = defaultSlots(f.program);
+        expectedSlots[1] = f.slotFolder(2);
         for (int slot = 1; slot <= 10; ++slot) {
-            QCOMPARE(iniValue(program, kSetting, QStringLiteral("folder%1").arg(slot)),
-                     expectedSlots[slot - 1]);
+            QCOMPARE(f.iniValue(kSetting, QStringLiteral("folder%1").arg(slot)), expectedSlots[slot - 1]);
             if (slot != 2)
-                QCOMPARE(iniValue(program, kLog, QStringLiteral("folder%1_no").arg(slot)),
-                         QString::number(slot));
+                QCOMPARE(f.iniValue(kLog, QStringLiteral("folder%1_no").arg(slot)), QString::number(slot));
         }
 
-        const QByteArray bytes = program.iniBytes();
+        const QByteArray bytes = f.program.iniBytes();
         for (const QByteArray& kept : StartSettings::handWrittenLines())
             QVERIFY2(bytes.contains(kept), kept.constData());
     }
@@ -193,24 +176,20 @@ class TestRealProgram : public QObject {
     // A second copy lists its folder, writes the file once and ends; the first keeps its window and its
     // state.
     void secondCopyEndsAndLeavesTheFirstRunning() {
-        TempTree media;
-        fillMediaFolder(media, 30);
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QVERIFY(program.writeIni(preparedIni(media.path(), 3)));
+        Fixture f(*m_screen, 3);
 
-        auto first = program.start(*m_screen);
+        auto first = f.start();
         QVERIFY2(first->waitForWindow(), first->diagnostics().constData());
         QVERIFY2(first->pressKeys({QStringLiteral("Down")}), first->diagnostics().constData());
 
-        auto second = program.start(*m_screen);
+        auto second = f.start();
         QVERIFY2(second->waitForExit(kSecondCopyTimeoutMs), second->diagnostics().constData());
         QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
         QVERIFY2(!second->showedAnyWindow(), "the second copy showed a window");
         // The second copy saved the state it loaded, not the first copy's live selection.
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("last_pos_x")), QStringLiteral("134"));
-        QCOMPARE(iniValue(program, kSetting, QStringLiteral("folder1")), defaultSlots(program).at(0));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("last_pos_x")), QStringLiteral("134"));
+        QCOMPARE(f.iniValue(kSetting, QStringLiteral("folder1")), defaultSlots(f.program).at(0));
 
         QVERIFY2(first->isRunning(), first->diagnostics().constData());
         QVERIFY2(first->windowIsShown(), first->diagnostics().constData());
@@ -218,7 +197,7 @@ class TestRealProgram : public QObject {
         QVERIFY2(first->requestClose(), first->diagnostics().constData());
         QVERIFY2(first->waitForExit(), first->diagnostics().constData());
         QVERIFY2(first->exitedWith(0), first->diagnostics().constData());
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_file_no")), QStringLiteral("5"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("5"));
     }
 
     // The first start on a machine: the window sits 10 pixels short of the right edge and centred in height,
@@ -233,11 +212,10 @@ class TestRealProgram : public QObject {
         QFETCH(QSize, screen);
         QFETCH(QPoint, expectedPos);
         XvfbSession display(screen);
-        QVERIFY2(display.isRunning(), qPrintable(display.errorText()));
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
+        RealProgramFixture f(display);
+        VERIFY_FIXTURE(f);
 
-        auto run = program.start(display);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QCOMPARE(run->x().screenSize(), screen);
         // No window manager, so no frame: the outer size is the client area.
@@ -247,37 +225,32 @@ class TestRealProgram : public QObject {
         QVERIFY2(run->waitForExit(), run->diagnostics().constData());
         QVERIFY2(run->exitedWith(0), run->diagnostics().constData());
 
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("last_pos_x")), QString::number(expectedPos.x()));
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("last_pos_y")), QString::number(expectedPos.y()));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("last_pos_x")), QString::number(expectedPos.x()));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("last_pos_y")), QString::number(expectedPos.y()));
         // Without a settings file the program starts in slot 1's folder.
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_folder")), program.homePath());
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_folder_no")), QStringLiteral("1"));
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_file_no")), QStringLiteral("1"));
-        QCOMPARE(iniValue(program, kSetting, QStringLiteral("view_file_ext")),
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_folder")), f.program.homePath());
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_folder_no")), QStringLiteral("1"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("1"));
+        QCOMPARE(f.iniValue(kSetting, QStringLiteral("view_file_ext")),
                  QStringLiteral(".MP4,.AVI,.MOV,.WMV,.FLV,.TS,.jpg,.jpeg,.bmp,.wav,.mp3"));
-        const QStringList expectedSlots = defaultSlots(program);
+        const QStringList expectedSlots = defaultSlots(f.program);
         for (int slot = 1; slot <= 10; ++slot) {
-            QCOMPARE(iniValue(program, kSetting, QStringLiteral("folder%1").arg(slot)),
-                     expectedSlots[slot - 1]);
-            QCOMPARE(iniValue(program, kLog, QStringLiteral("folder%1_no").arg(slot)), QString::number(slot));
+            QCOMPARE(f.iniValue(kSetting, QStringLiteral("folder%1").arg(slot)), expectedSlots[slot - 1]);
+            QCOMPARE(f.iniValue(kLog, QStringLiteral("folder%1_no").arg(slot)), QString::number(slot));
         }
     }
 
     // A saved entry beyond the folder's end selects an empty row; the program lives with it and keeps it.
     void entryBeyondTheListIsKept() {
-        TempTree media;
-        fillMediaFolder(media, 30);
-        ProgramUnderTest program(QStringLiteral(SELVORA_EXE));
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        QVERIFY(program.writeIni(preparedIni(media.path(), 300)));
+        Fixture f(*m_screen, 300);
 
-        auto run = program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(windowIsPainted(*run), run->diagnostics().constData());
         QVERIFY2(run->requestClose(), run->diagnostics().constData());
         QVERIFY2(run->waitForExit(), run->diagnostics().constData());
         QVERIFY2(run->exitedWith(0), run->diagnostics().constData());
-        QCOMPARE(iniValue(program, kLog, QStringLiteral("cur_file_no")), QStringLiteral("300"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("300"));
     }
 };
 

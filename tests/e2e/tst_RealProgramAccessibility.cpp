@@ -3,9 +3,7 @@
 // through pyatspi, the library Orca reads with, by a small script beside this test.
 
 #include "PrivateSessionBus.h"
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
-#include "TempTree.h"
+#include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
 #include <QDBusConnectionInterface>
@@ -177,22 +175,14 @@ class TestRealProgramAccessibility : public QObject {
         QTRY_VERIFY2_WITH_TIMEOUT(desktop.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")),
                                   qPrintable(accessibility.output()), kWaitMs);
 
-        // ".." then the names in their order: a.mp4, b.mp4, Series; the program starts on a.mp4.
-        TempTree tree;
-        tree.folder("films");
-        tree.file("films/a.mp4");
-        tree.file("films/b.mp4");
-        tree.folder("films/Series");
-        ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        const QString films = tree.filePath(QStringLiteral("films"));
-        QVERIFY(program.writeIni(StartSettings(1, 2)
-                                     .folder(films)
-                                     .slotFolder(1, films)
-                                     .slotEntry(1, 2)
-                                     .extensions(".mp4")
-                                     .text()));
-        program.setEnvironmentAdjustment([&](const QProcessEnvironment& environment) {
+        // Slot 1 lists ".." then the names in their order: a.mp4, b.mp4, Series; the program starts on a.mp4.
+        RealProgramFixture f(screen);
+        VERIFY_FIXTURE(f);
+        f.tree.file("slot1/a.mp4");
+        f.tree.file("slot1/b.mp4");
+        f.tree.folder("slot1/Series");
+        QVERIFY(f.writeSettings(f.startSettings(1, 2).slotEntry(1, 2).extensions(".mp4")));
+        f.program.setEnvironmentAdjustment([&](const QProcessEnvironment& environment) {
             QProcessEnvironment adjusted = session.environment(environment);
             adjusted.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
             return adjusted;
@@ -201,7 +191,7 @@ class TestRealProgramAccessibility : public QObject {
         // The watch listens before the program starts, which learns of it from the registry as it comes up.
         FocusWatch watch(accessibility.environment());
         QVERIFY2(watch.waitUntilReady(), watch.heard().constData());
-        auto run = program.start(screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
 
         QJsonObject reading;

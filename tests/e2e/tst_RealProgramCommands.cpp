@@ -3,9 +3,7 @@
 // desktop's opener, a recorder here; deletions go through the large confirmation dialog.
 
 #include "OpenerRecorder.h"
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
-#include "TempTree.h"
+#include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
 #include <QTest>
@@ -18,7 +16,6 @@
 
 namespace {
 
-const QString kAbsent = QStringLiteral("<absent>");
 const QString kLog = QStringLiteral("Log");
 const QString kSetting = QStringLiteral("Setting");
 const QString kDeleteDialogTitle = QStringLiteral("Selvora Folder Delete");
@@ -41,10 +38,6 @@ QByteArray mediaName(int n) {
 }
 int entryOfMedia(int n) {
     return n + 2;
-}
-
-QString slotName(int slot) {
-    return QStringLiteral("slot%1").arg(slot);
 }
 
 // The main window's buttons by their hints, as the window lays them out; "current entry" is the big picture
@@ -90,13 +83,13 @@ bool drive(RunningProgram& run, const QStringList& input, QByteArray* why) {
     return true;
 }
 
-// A folder for each of the ten slots, a prepared settings file naming them, and a desktop of its own whose
+// Files in slots 2 and 3, a prepared settings file naming the ten slots, and a desktop of its own whose
 // opener records what the program hands it. afterOpen, when given, is written as [Setting] after_open.
-class Fixture {
+class Fixture : public RealProgramFixture {
   public:
-    Fixture(int slot, int fileNo, const QByteArray& afterOpen = {}) {
-        for (int s = 1; s <= 10; ++s)
-            tree.folder(slotName(s).toUtf8());
+    Fixture(const DisplaySession& display, int slot, int fileNo, const QByteArray& afterOpen = {})
+        : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
         tree.folder("slot2/Concerts");
         tree.file("slot2/Concerts/live.mp4");
         for (int n = 1; n <= 30; ++n)
@@ -107,37 +100,29 @@ class Fixture {
         program.setEnvironmentAdjustment([this](const QProcessEnvironment& env) {
             return recorder.environment(OpenerRecorder::Route::ThroughXdgOpen, env);
         });
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
         QVERIFY2(recorder.isReady(), qPrintable(recorder.errorText()));
-        QVERIFY(program.writeIni(ini(slot, fileNo, afterOpen)));
+        QVERIFY(writeSettings(prepared(slot, fileNo, afterOpen)));
     }
 
-    QString slotFolder(int slot) const { return tree.filePath(slotName(slot)); }
-    QString iniValue(const QString& section, const QString& key) const {
-        return program.ini().value(section, key, kAbsent);
-    }
-
-    TempTree tree;
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
     // Configures the program's own home, so it comes after the program.
     OpenerRecorder recorder{program.homePath()};
 
   private:
     // Lines the program does not own sit among its keys and in a section of their own.
-    QByteArray ini(int slot, int fileNo, const QByteArray& afterOpen) const {
-        StartSettings settings(slot, fileNo);
-        settings.folder(slotFolder(slot)).extensions(".mp4,.jpg").handWritten();
+    StartSettings prepared(int slot, int fileNo, const QByteArray& afterOpen) const {
+        StartSettings settings = startSettings(slot, fileNo);
+        settings.extensions(".mp4,.jpg").handWritten();
         if (!afterOpen.isEmpty()) settings.setting("after_open", afterOpen);
-        for (int s = 1; s <= 10; ++s)
-            settings.slotEntry(s, s == 3 ? kSlot3Entry : 1).slotFolder(s, slotFolder(s));
-        return settings.text();
+        for (int s = 1; s <= kSlots; ++s)
+            settings.slotEntry(s, s == 3 ? kSlot3Entry : 1);
+        return settings;
     }
 };
 
 // Closes the program as a window manager does and expects the clean end that writes the settings.
 // One start of the program: the input, then the close.
-void runWith(Fixture& fixture, const XvfbSession& screen, const QStringList& input) {
-    auto run = fixture.program.start(screen);
+void runWith(Fixture& fixture, const QStringList& input) {
+    auto run = fixture.start();
     QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
     QByteArray why;
     QVERIFY2(drive(*run, input, &why), why.constData());
@@ -159,7 +144,7 @@ QStringList words(const char* text) {
 class TestRealProgramCommands : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -199,9 +184,9 @@ class TestRealProgramCommands : public QObject {
         QFETCH(int, startFileNo);
         QFETCH(QStringList, input);
         QFETCH(int, expectedFileNo);
-        Fixture fixture(2, startFileNo);
+        Fixture fixture(*m_screen, 2, startFileNo);
         if (QTest::currentTestFailed()) return;
-        runWith(fixture, *m_screen, input);
+        runWith(fixture, input);
         if (QTest::currentTestFailed()) return;
 
         QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_file_no")), QString::number(expectedFileNo));
@@ -236,9 +221,9 @@ class TestRealProgramCommands : public QObject {
         QFETCH(int, expectedSlot);
         QFETCH(int, expectedFileNo);
         constexpr int startFileNo = 5;
-        Fixture fixture(startSlot, startFileNo);
+        Fixture fixture(*m_screen, startSlot, startFileNo);
         if (QTest::currentTestFailed()) return;
-        runWith(fixture, *m_screen, input);
+        runWith(fixture, input);
         if (QTest::currentTestFailed()) return;
 
         QCOMPARE(fixture.iniValue(kLog, QStringLiteral("cur_folder_no")), QString::number(expectedSlot));
@@ -286,9 +271,9 @@ class TestRealProgramCommands : public QObject {
         QFETCH(QString, expectedOpened);
         QFETCH(QString, expectedFolder);
         QFETCH(int, expectedFileNo);
-        Fixture fixture(2, startFileNo);
+        Fixture fixture(*m_screen, 2, startFileNo);
         if (QTest::currentTestFailed()) return;
-        runWith(fixture, *m_screen, input);
+        runWith(fixture, input);
         if (QTest::currentTestFailed()) return;
 
         const QString folder =
@@ -330,9 +315,9 @@ class TestRealProgramCommands : public QObject {
         QFETCH(int, startFileNo);
         QFETCH(QStringList, expectedOpened);
         QFETCH(int, expectedFileNo);
-        Fixture fixture(2, startFileNo, "next");
+        Fixture fixture(*m_screen, 2, startFileNo, "next");
         if (QTest::currentTestFailed()) return;
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QList<QByteArrayList> expected;
         for (const QString& opened : expectedOpened) {
@@ -374,10 +359,10 @@ class TestRealProgramCommands : public QObject {
         QFETCH(bool, deleted);
         constexpr int target = 3;
         const QByteArray targetPath = "slot2/" + mediaName(target);
-        Fixture fixture(2, entryOfMedia(target));
+        Fixture fixture(*m_screen, 2, entryOfMedia(target));
         if (QTest::currentTestFailed()) return;
 
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({deleteKey}), run->diagnostics().constData());
         const XClient::WindowId dialog = run->waitForOtherWindow(kDeleteDialogTitle);
@@ -426,9 +411,9 @@ class TestRealProgramCommands : public QObject {
     void terminationWhileAsking() {
         QFETCH(int, signalNumber);
         constexpr int target = 3;
-        Fixture fixture(2, entryOfMedia(target));
+        Fixture fixture(*m_screen, 2, entryOfMedia(target));
         if (QTest::currentTestFailed()) return;
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({QStringLiteral("Down"), QStringLiteral("Delete")}),
                  run->diagnostics().constData());
@@ -458,13 +443,13 @@ class TestRealProgramCommands : public QObject {
     void deleteRefusesWithoutAsking() {
         QFETCH(int, startFileNo);
         QFETCH(QString, deleteKey);
-        Fixture fixture(2, startFileNo);
+        Fixture fixture(*m_screen, 2, startFileNo);
         if (QTest::currentTestFailed()) return;
         const QByteArrayList before = fixture.tree.entries();
         const QByteArrayList slot2Before = fixture.tree.entries("slot2");
         const QByteArrayList concertsBefore = fixture.tree.entries("slot2/Concerts");
 
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         // The dialog would be mapped before the program answers the round trip that ends the typing.
         QVERIFY2(run->pressKeys({deleteKey}), run->diagnostics().constData());

@@ -3,8 +3,7 @@
 // beside it is cleared away at the next start, and that start is a first copy again.
 
 #include "OrdinaryUser.h"
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
+#include "RealProgramFixture.h"
 #include "TempTree.h"
 #include "XvfbSession.h"
 
@@ -23,7 +22,6 @@
 
 namespace {
 
-const QString kAbsent = QStringLiteral("<absent>");
 const QString kLog = QStringLiteral("Log");
 const QSize kScreen(1920, 1080);
 
@@ -48,29 +46,25 @@ enum class Save { Replace, InPlace };
 
 // In place, slot 2's folder has the longer name, so that the save that switches to slot 3 writes a shorter
 // text than it found and the padding that spares a truncation is part of every trial.
-QString slotName(int slot, Save save = Save::Replace) {
-    return save == Save::InPlace && slot == 2 ? QStringLiteral("slot2-with-a-longer-name")
-                                              : QStringLiteral("slot%1").arg(slot);
-}
+const QByteArray kLongerSlot2 = "slot2-with-a-longer-name";
 
 // Slots 2 and 3 with a few entries each; the settings file has slot 2 current and lines written by hand that
 // the program keeps but never writes itself, so that the file it found and the one it writes differ in bytes.
-class Fixture {
+class Fixture : public RealProgramFixture {
   public:
-    explicit Fixture(Save save = Save::Replace) : save(save) {
-        for (const int slot : {2, 3}) {
-            tree.folder(slotName(slot, save).toUtf8());
-            for (const char* name : {"/a.mp4", "/b.mp4", "/c.mp4"})
-                tree.file(slotName(slot, save).toUtf8() + name);
+    Fixture(const DisplaySession& display, Save save = Save::Replace)
+        : RealProgramFixture(display, reachablePath(QStringLiteral(SELVORA_EXE))) {
+        VERIFY_FIXTURE(*this);
+        const QByteArray slot2 = save == Save::InPlace ? kLongerSlot2 : QByteArray("slot2");
+        if (save == Save::InPlace) {
+            tree.folder(slot2);
+            setSlotFolder(2, path(QString::fromUtf8(slot2)));
         }
-        oldIni = StartSettings(2, 3)
-                     .folder(slotFolder(2))
-                     .handWritten()
-                     .extensions(".mp4")
-                     .slotFolder(2, slotFolder(2))
-                     .slotFolder(3, slotFolder(3))
-                     .text();
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
+        for (const QByteArray& folder : {slot2, QByteArray("slot3")}) {
+            for (const char* name : {"/a.mp4", "/b.mp4", "/c.mp4"})
+                tree.file(folder + name);
+        }
+        oldIni = startSettings(2, 3).handWritten().extensions(".mp4").text();
         QVERIFY(program.writeIni(oldIni));
         // Under AddressSanitizer the leak check runs at the very end of the shut-down these tests kill, and
         // a check killed half-way reports that it could not stop the process's threads. Leaks of a normal
@@ -89,35 +83,27 @@ class Fixture {
         QFile::setPermissions(program.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    QString slotFolder(int slot) const { return tree.filePath(slotName(slot, save)); }
-    QString iniValue(const QString& section, const QString& key) const {
-        return program.ini().value(section, key, kAbsent);
-    }
-
     // The program's folder no longer takes new entries; the settings file in it stays writable. The file to
     // start from is then one the program wrote itself, with all its keys, so that a save changes values only.
-    void lockProgramFolder(const XvfbSession& screen) {
+    void lockProgramFolder() {
         QVERIFY(QFile::setPermissions(program.folder(), QFile::ReadOwner | QFile::ExeOwner |
                                                             QFile::ReadGroup | QFile::ExeGroup |
                                                             QFile::ReadOther | QFile::ExeOther));
-        auto run = program.start(screen);
+        auto run = start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
         oldIni = program.iniBytes();
         QVERIFY2(oldIni.contains("folder10_no="), oldIni.constData());
     }
 
-    Save save;
-    TempTree tree;
-    ProgramUnderTest program{reachablePath(QStringLiteral(SELVORA_EXE))};
     QByteArray oldIni;
 };
 
 // Starts the program on the file it is to find and switches to slot 3, which changes what its next save
 // writes; nothing is written before the shut-down.
-void startSwitched(Fixture& fixture, const XvfbSession& screen, std::unique_ptr<RunningProgram>& run) {
+void startSwitched(Fixture& fixture, std::unique_ptr<RunningProgram>& run) {
     QVERIFY(fixture.program.writeIni(fixture.oldIni));
-    run = fixture.program.start(screen);
+    run = fixture.start();
     QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
     // The start is over once the window shows: whatever an earlier kill left must be gone by now.
     QVERIFY2(fixture.program.saveTemporaries().isEmpty(),
@@ -248,7 +234,7 @@ Q_DECLARE_METATYPE(Save)
 class TestRealProgramCrashes : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -267,16 +253,16 @@ class TestRealProgramCrashes : public QObject {
     void killDuringTheSave() {
         QFETCH(Save, save);
         if (save == Save::InPlace && !continuesAsOrdinaryUser({QStringLiteral(SELVORA_EXE)})) return;
-        Fixture fixture(save);
+        Fixture fixture(*m_screen, save);
         if (QTest::currentTestFailed()) return;
-        if (save == Save::InPlace) fixture.lockProgramFolder(*m_screen);
+        if (save == Save::InPlace) fixture.lockProgramFolder();
         if (QTest::currentTestFailed()) return;
 
         QList<ShutdownTiming> reference;
         QByteArray newIni;
         for (int r = 0; r < kReferenceRuns; ++r) {
             std::unique_ptr<RunningProgram> run;
-            startSwitched(fixture, *m_screen, run);
+            startSwitched(fixture, run);
             if (QTest::currentTestFailed()) return;
             ShutdownTiming timing;
             timeShutdown(fixture, *run, &timing);
@@ -302,7 +288,7 @@ class TestRealProgramCrashes : public QObject {
             const double delayMs = schedule.nextDelayMs();
             const QByteArray what = trialText(trial, delayMs);
             std::unique_ptr<RunningProgram> run;
-            startSwitched(fixture, *m_screen, run);
+            startSwitched(fixture, run);
             if (QTest::currentTestFailed()) return;
 
             QVERIFY2(run->sendSignal(SIGTERM), run->diagnostics().constData());
@@ -321,9 +307,9 @@ class TestRealProgramCrashes : public QObject {
             ++(isOld ? foundOld : foundNew);
             schedule.found(!isOld);
             const IniFile ini(found);
-            QCOMPARE(ini.value(kLog, QStringLiteral("cur_folder_no"), kAbsent),
+            QCOMPARE(ini.value(kLog, QStringLiteral("cur_folder_no"), RealProgramFixture::kAbsent),
                      QString::number(isOld ? 2 : 3));
-            QCOMPARE(ini.value(kLog, QStringLiteral("cur_folder"), kAbsent),
+            QCOMPARE(ini.value(kLog, QStringLiteral("cur_folder"), RealProgramFixture::kAbsent),
                      fixture.slotFolder(isOld ? 2 : 3));
         }
         qInfo().noquote() << QStringLiteral("%1; %2 left the old file, %3 the new one; %4 processes had "
@@ -341,7 +327,7 @@ class TestRealProgramCrashes : public QObject {
 
         // A clean start after the last kill clears what it may have left.
         std::unique_ptr<RunningProgram> run;
-        startSwitched(fixture, *m_screen, run);
+        startSwitched(fixture, run);
         if (QTest::currentTestFailed()) return;
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
         QCOMPARE(fixture.program.iniBytes(), newIni);
@@ -369,7 +355,7 @@ class TestRealProgramCrashes : public QObject {
         QFETCH(QString, name);
         QFETCH(Planted, kind);
         QFETCH(bool, removed);
-        Fixture fixture;
+        Fixture fixture(*m_screen);
         if (QTest::currentTestFailed()) return;
         const QByteArray precious = "not the program's to remove\n";
         TempTree elsewhere;
@@ -389,7 +375,7 @@ class TestRealProgramCrashes : public QObject {
             break;
         }
 
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         const QFileInfo after(path);
         QCOMPARE(after.exists() || after.isSymLink(), !removed);
@@ -401,9 +387,9 @@ class TestRealProgramCrashes : public QObject {
 
     // A second copy may start while the first is in the middle of a save: it leaves the temporaries alone.
     void secondCopyLeavesTemporariesAlone() {
-        Fixture fixture;
+        Fixture fixture(*m_screen);
         if (QTest::currentTestFailed()) return;
-        auto first = fixture.program.start(*m_screen);
+        auto first = fixture.start();
         QVERIFY2(first->waitForWindow(), first->diagnostics().constData());
         const QString temporary =
             QDir(fixture.program.folder()).filePath(QStringLiteral(".selvora.ini.tmp-busy"));
@@ -411,7 +397,7 @@ class TestRealProgramCrashes : public QObject {
         QVERIFY(planted.open(QIODevice::WriteOnly) && planted.write("[Log]\n") == 6);
         planted.close();
 
-        auto second = fixture.program.start(*m_screen);
+        auto second = fixture.start();
         QVERIFY2(second->waitForExit(kSecondCopyTimeoutMs), second->diagnostics().constData());
         QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
         QVERIFY(QFileInfo::exists(temporary));
@@ -421,17 +407,17 @@ class TestRealProgramCrashes : public QObject {
     // The kernel drops the instance lock with a killed first copy, so the next start is a first copy again:
     // it shows its window and stays, and a copy started beside it is the one that ends.
     void killedFirstCopyLeavesNoLock() {
-        Fixture fixture;
+        Fixture fixture(*m_screen);
         if (QTest::currentTestFailed()) return;
-        auto killed = fixture.program.start(*m_screen);
+        auto killed = fixture.start();
         QVERIFY2(killed->waitForWindow(), killed->diagnostics().constData());
         QVERIFY2(killed->sendSignal(SIGKILL), killed->diagnostics().constData());
         QVERIFY2(killed->waitForExit(), killed->diagnostics().constData());
         QVERIFY2(!killed->exitedWith(0), killed->diagnostics().constData());
 
-        auto next = fixture.program.start(*m_screen);
+        auto next = fixture.start();
         QVERIFY2(next->waitForWindow(), next->diagnostics().constData());
-        auto beside = fixture.program.start(*m_screen);
+        auto beside = fixture.start();
         QVERIFY2(beside->waitForExit(kSecondCopyTimeoutMs), beside->diagnostics().constData());
         QVERIFY2(beside->exitedWith(0), beside->diagnostics().constData());
         QVERIFY2(!beside->showedAnyWindow(), "the copy started beside the new first copy showed a window");

@@ -2,9 +2,9 @@
 // stands to the right of a monitor, so the primary screen does not start at (0,0); and a real window manager
 // (openbox) puts a frame with a title bar around the window.
 
+#include "OpenboxSession.h"
 #include "ProgramLog.h"
-#include "ProgramUnderTest.h"
-#include "WindowManager.h"
+#include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
 #include <QProcess>
@@ -51,7 +51,7 @@ bool runXrandr(const QString& display, const QStringList& arguments, QByteArray*
 class TestRealProgramDesktop : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -77,15 +77,12 @@ class TestRealProgramDesktop : public QObject {
     }
     void startPosition() {
         QFETCH(bool, windowManager);
-        ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        std::unique_ptr<WindowManager> manager;
-        if (windowManager) {
-            manager = std::make_unique<WindowManager>(m_screen->display(), program.homePath());
-            QVERIFY2(manager->isRunning(), qPrintable(manager->errorText()));
-        }
+        std::unique_ptr<OpenboxSession> desktop;
+        if (windowManager) desktop = std::make_unique<OpenboxSession>(*m_screen);
+        RealProgramFixture f(desktop ? *desktop : *m_screen);
+        VERIFY_FIXTURE(f);
 
-        auto run = program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QCOMPARE(run->windowGeometry().size(), QSize(1776, 840));
         const QMargins frame = run->x().frameExtents(run->window());
@@ -107,9 +104,9 @@ class TestRealProgramDesktop : public QObject {
                  qPrintable(log));
 
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
-        QCOMPARE(program.ini().value(QStringLiteral("Log"), QStringLiteral("last_pos_x"), QString()),
+        QCOMPARE(f.iniValue(QStringLiteral("Log"), QStringLiteral("last_pos_x")),
                  QString::number(expected.x()));
-        QCOMPARE(program.ini().value(QStringLiteral("Log"), QStringLiteral("last_pos_y"), QString()),
+        QCOMPARE(f.iniValue(QStringLiteral("Log"), QStringLiteral("last_pos_y")),
                  QString::number(expected.y()));
     }
 };

@@ -6,9 +6,7 @@
 #include "HeldShare.h"
 #include "OpenerRecorder.h"
 #include "PrivateSessionBus.h"
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
-#include "TempTree.h"
+#include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
 #include <QDBusConnectionInterface>
@@ -27,28 +25,21 @@ const QString kPlayerName = QStringLiteral("org.mpris.MediaPlayer2.selvora");
 // Slot 2 is a local folder, slot 7 the share's "media" folder; the program starts on `slot` with its third
 // entry selected (after ".." and a.mp4). The opener records what it is given; the session bus is the test's,
 // where the media player's name tells whether the window counts as active.
-class Fixture {
+class Fixture : public RealProgramFixture {
   public:
-    explicit Fixture(int slot) {
-        tree.folder("slot2");
+    Fixture(const DisplaySession& display, int slot) : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
+        setSlotFolder(kShareSlot, share.path(QStringLiteral("media")));
         for (const char* name : {"slot2/a.mp4", "slot2/c.mp4", "slot2/e.mp4"})
             tree.file(name);
         QVERIFY2(bus.isRunning(), qPrintable(bus.errorText()));
         program.setEnvironmentAdjustment([this](const QProcessEnvironment& env) {
             return recorder.environment(OpenerRecorder::Route::Direct, bus.environment(env));
         });
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
         QVERIFY2(recorder.isReady(), qPrintable(recorder.errorText()));
-        StartSettings settings(slot, 3);
-        settings.folder(slotFolder(slot)).extensions(".mp4");
-        settings.slotFolder(2, slotFolder(2)).slotFolder(kShareSlot, slotFolder(kShareSlot));
-        QVERIFY(program.writeIni(settings.text()));
+        QVERIFY(writeSettings(startSettings(slot, 3).extensions(".mp4")));
     }
 
-    QString slotFolder(int slot) const {
-        return slot == kShareSlot ? share.path(QStringLiteral("media"))
-                                  : tree.filePath(QStringLiteral("slot2"));
-    }
     QByteArray path(int slot, const QByteArray& name) const {
         return QFile::encodeName(slotFolder(slot)) + '/' + name;
     }
@@ -58,10 +49,8 @@ class Fixture {
     }
 
     HeldShare share{{"media/", "media/a.mp4", "media/b.mp4"}};
-    TempTree tree;
     PrivateSessionBus bus;
     QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
     OpenerRecorder recorder{program.homePath()};
 };
 
@@ -81,7 +70,7 @@ qint64 waitForChange(RunningProgram& run, const QImage& before) {
 class TestRealProgramFolderChanges : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -92,9 +81,9 @@ class TestRealProgramFolderChanges : public QObject {
     // c.mp4 is selected; b.mp4 comes before it, then a.mp4 goes: the list shows each change by itself, Enter
     // opens c.mp4 and the row above it is the new b.mp4.
     void localFolderShowsChanges() {
-        Fixture f(2);
+        Fixture f(*m_screen, 2);
         if (QTest::currentTestFailed()) return;
-        auto run = f.program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
 
@@ -122,10 +111,10 @@ class TestRealProgramFolderChanges : public QObject {
     // The share gains ab.mp4 while another program's window is active. Back in Selvora the folder is read
     // again (held here, to see the read begin), and once it answers b.mp4 is still selected, ab.mp4 above it.
     void shareShowsANewFileOnReturn() {
-        Fixture f(kShareSlot);
+        Fixture f(*m_screen, kShareSlot);
         if (QTest::currentTestFailed()) return;
         if (!f.share.unavailable().isEmpty()) QSKIP(qPrintable(f.share.unavailable()));
-        auto run = f.program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
         QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);

@@ -1,9 +1,7 @@
 // Giving a slot a new folder by hand, on the real program: through the Folder Edit dialog on the X keyboard,
 // and by dropping a folder or file on the window from another X client, the way a file manager does.
 
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
-#include "TempTree.h"
+#include "RealProgramFixture.h"
 #include "XdndSource.h"
 #include "XvfbSession.h"
 
@@ -15,7 +13,6 @@
 
 namespace {
 
-const QString kAbsent = QStringLiteral("<absent>");
 const QString kLog = QStringLiteral("Log");
 const QString kSetting = QStringLiteral("Setting");
 const QString kFolderEditTitle = QStringLiteral("Selvora Folder Edit");
@@ -28,10 +25,6 @@ constexpr int kDropTimeoutMs = 10000;
 // The middle of the entry list, where a person would let go of a dragged folder.
 const QPoint kDropPoint(880, 488);
 constexpr int kStartSlot = 2;
-
-QString slotName(int slot) {
-    return QStringLiteral("slot%1").arg(slot);
-}
 
 // The keysym names that type the text on the X keyboard; false for a character the test has no key for.
 bool keysFor(const QString& text, QStringList* keys) {
@@ -54,35 +47,20 @@ bool keysFor(const QString& text, QStringList* keys) {
     return true;
 }
 
-// Ten slot folders, a folder to type or drop, a media folder whose file gets dropped, and a settings file
+// The ten slot folders, a folder to type or drop, a media folder whose file gets dropped, and a settings file
 // with slot 2 current.
-class Fixture {
+class Fixture : public RealProgramFixture {
   public:
-    Fixture() {
-        for (int s = 1; s <= 10; ++s)
-            tree.folder(slotName(s).toUtf8());
+    explicit Fixture(const DisplaySession& display) : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
         tree.file("slot2/e01.mp4");
         tree.folder("Chosen");
         tree.file("Chosen/c01.mp4");
         tree.folder("Clips");
         tree.file("Clips/a.mp4");
         tree.file("Clips/b.mp4");
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        StartSettings settings(kStartSlot, 1);
-        settings.folder(slotFolder(kStartSlot)).extensions(".mp4,.jpg");
-        for (int s = 1; s <= 10; ++s)
-            settings.slotFolder(s, slotFolder(s));
-        QVERIFY(program.writeIni(settings.text()));
+        QVERIFY(writeSettings(startSettings(kStartSlot, 1).extensions(".mp4,.jpg")));
     }
-
-    QString slotFolder(int slot) const { return tree.filePath(slotName(slot)); }
-    QString path(const QString& relative) const { return tree.filePath(relative); }
-    QString iniValue(const QString& section, const QString& key) const {
-        return program.ini().value(section, key, kAbsent);
-    }
-
-    TempTree tree;
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
 };
 
 QByteArray fileUri(const QString& path) {
@@ -94,7 +72,7 @@ QByteArray fileUri(const QString& path) {
 class TestRealProgramFolders : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -127,7 +105,7 @@ class TestRealProgramFolders : public QObject {
         QFETCH(QString, closeKey);
         QFETCH(int, expectedSlot);
         const bool accepts = closeKey != QStringLiteral("Escape");
-        Fixture fixture;
+        Fixture fixture(*m_screen);
         if (QTest::currentTestFailed()) return;
         const QByteArray before = fixture.program.iniBytes();
         // The row the dialog ends on, which is the row the typing went to.
@@ -136,7 +114,7 @@ class TestRealProgramFolders : public QObject {
         if (!typed.isEmpty()) QVERIFY2(keysFor(fixture.path(typed), &keys), qPrintable(fixture.path(typed)));
         keys.append(closeKey);
 
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({QStringLiteral("0")}), run->diagnostics().constData());
         const XClient::WindowId dialog = run->waitForOtherWindow(kFolderEditTitle);
@@ -180,12 +158,12 @@ class TestRealProgramFolders : public QObject {
     }
     void terminationDuringFolderEdit() {
         QFETCH(int, signalNumber);
-        Fixture fixture;
+        Fixture fixture(*m_screen);
         if (QTest::currentTestFailed()) return;
         QStringList typing;
         QVERIFY(keysFor(fixture.path(QStringLiteral("Chosen")), &typing));
 
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         // Down moves to the slot's file, which only the save at the end can record.
         QVERIFY2(run->pressKeys({QStringLiteral("Down"), QStringLiteral("0")}),
@@ -223,14 +201,14 @@ class TestRealProgramFolders : public QObject {
         QFETCH(QStringList, dropped);
         QFETCH(QString, expectedFolder);
         const bool accepted = !expectedFolder.isEmpty();
-        Fixture fixture;
+        Fixture fixture(*m_screen);
         if (QTest::currentTestFailed()) return;
         QByteArray uriList;
         for (const QString& item : dropped)
             uriList +=
                 (item.contains(QLatin1Char(':')) ? item.toUtf8() : fileUri(fixture.path(item))) + "\r\n";
 
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         XdndSource source(m_screen->display());
         QVERIFY2(source.isOpen(), qPrintable(source.lastError()));

@@ -3,11 +3,9 @@
 // running copy, under openbox, which keeps programs from stealing the focus, and on a bare X server.
 
 #include "ForeignWindow.h"
+#include "OpenboxSession.h"
 #include "ProgramLog.h"
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
-#include "TempTree.h"
-#include "WindowManager.h"
+#include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
 #include <QElapsedTimer>
@@ -30,20 +28,18 @@ enum class Way { SecondStart, SecondStartAfterKilledCopy, HomeKey };
 
 // The program on slot 1, a folder of nine files with its first file selected (after ".."), and the Home key
 // the settings name.
-class Fixture {
+class Fixture : public RealProgramFixture {
   public:
-    explicit Fixture(const QByteArray& homeKey = {}) {
+    explicit Fixture(const DisplaySession& display, const QByteArray& homeKey = {})
+        : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
         for (int i = 1; i <= 9; ++i)
-            media.file(QStringLiteral("e%1.mp4").arg(i).toUtf8());
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        StartSettings settings(1, 2);
-        settings.folder(media.path()).slotFolder(1, media.path()).extensions(".mp4");
+            tree.file(QStringLiteral("slot1/e%1.mp4").arg(i).toUtf8());
+        StartSettings settings = startSettings(1, 2);
+        settings.extensions(".mp4");
         if (!homeKey.isEmpty()) settings.setting("home_key", homeKey);
-        QVERIFY(program.writeIni(settings.text()));
+        QVERIFY(writeSettings(settings));
     }
-
-    TempTree media;
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
 };
 
 QString socketPath(const ProgramUnderTest& program) {
@@ -57,7 +53,7 @@ Q_DECLARE_METATYPE(Way)
 class TestRealProgramForward : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -85,29 +81,27 @@ class TestRealProgramForward : public QObject {
         QFETCH(bool, windowManager);
         QFETCH(Way, way);
         QFETCH(QStringList, locks);
-        Fixture f;
+        std::unique_ptr<OpenboxSession> desktop;
+        if (windowManager) desktop = std::make_unique<OpenboxSession>(*m_screen);
+        const DisplaySession& display = desktop ? *desktop : *m_screen;
+        Fixture f(display);
         if (QTest::currentTestFailed()) return;
         ProgramUnderTest& program = f.program;
-        std::unique_ptr<WindowManager> manager;
-        if (windowManager) {
-            manager = std::make_unique<WindowManager>(m_screen->display(), program.homePath());
-            QVERIFY2(manager->isRunning(), qPrintable(manager->errorText()));
-        }
 
         if (way == Way::SecondStartAfterKilledCopy) {
-            auto killed = program.start(*m_screen);
+            auto killed = f.start();
             QVERIFY2(killed->waitForWindow(), killed->diagnostics().constData());
             QVERIFY2(killed->sendSignal(SIGKILL), killed->diagnostics().constData());
             QVERIFY2(killed->waitForExit(), killed->diagnostics().constData());
             QVERIFY(QFileInfo::exists(socketPath(program)));
         }
 
-        auto run = program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         XClient& x = run->x();
         // Selvora has read its settings and taken its keys once it answers.
         QVERIFY2(run->roundTrip(), run->diagnostics().constData());
-        ForeignWindow other(m_screen->display());
+        ForeignWindow other(display.display());
         // openbox frames the new window first, and it takes no focus while that goes on.
         QTRY_VERIFY2_WITH_TIMEOUT(other.takeFocus(), qPrintable(other.lastError()), kWaitMs);
         QVERIFY(!x.hasFocus(run->window()));
@@ -121,7 +115,7 @@ class TestRealProgramForward : public QObject {
             QVERIFY(S_ISSOCK(socket.st_mode));
             QCOMPARE(socket.st_mode & 077, 0u);
             QCOMPARE(socket.st_uid, ::getuid());
-            auto second = program.start(*m_screen);
+            auto second = f.start();
             QVERIFY2(second->waitForExit(), second->diagnostics().constData());
             QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
             QVERIFY2(!second->showedAnyWindow(), "the second copy showed a window");
@@ -138,18 +132,17 @@ class TestRealProgramForward : public QObject {
         QVERIFY2(x.key(QStringLiteral("Down")), qPrintable(x.lastError()));
         QVERIFY2(run->roundTrip(), run->diagnostics().constData());
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
-        QCOMPARE(program.ini().value(kLog, QStringLiteral("cur_file_no"), QString()), QStringLiteral("3"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
     }
 
     // A Home key that the desktop holds already stays the desktop's: one line says so, and Selvora runs on.
     void homeKeyTaken() {
-        Fixture f;
+        Fixture f(*m_screen);
         if (QTest::currentTestFailed()) return;
-        ProgramUnderTest& program = f.program;
         ForeignWindow holder(m_screen->display());
         QVERIFY2(holder.grabKey(kHomeKey), qPrintable(holder.lastError()));
 
-        auto run = program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         const QString log = logOf(*run, m_screen->display());
         QCOMPARE(log.count(QStringLiteral("Home key taken : XF86HomePage\n")), 1);
@@ -168,18 +161,17 @@ class TestRealProgramForward : public QObject {
     void homeKeyInSelvora() {
         QFETCH(QByteArray, setting);
         QFETCH(bool, named);
-        Fixture f(setting);
+        Fixture f(*m_screen, setting);
         if (QTest::currentTestFailed()) return;
-        ProgramUnderTest& program = f.program;
 
-        auto run = program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({kHomeKey}), run->diagnostics().constData());
         const QString log = logOf(*run, m_screen->display());
         QVERIFY2(!log.isEmpty(), run->diagnostics().constData());
         QCOMPARE(log.contains(QStringLiteral("Key without command : Home Page")), named);
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
-        QCOMPARE(program.ini().value(kLog, QStringLiteral("cur_file_no"), QString()), QStringLiteral("2"));
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("2"));
     }
 };
 

@@ -6,10 +6,8 @@
 
 #include "ForeignWindow.h"
 #include "PrivateSessionBus.h"
-#include "ProgramUnderTest.h"
+#include "RealProgramFixture.h"
 #include "RemoteKeymap.h"
-#include "StartSettings.h"
-#include "TempTree.h"
 #include "XvfbSession.h"
 #include "core/input/DesktopMediaKeys.h"
 
@@ -35,7 +33,6 @@ const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Proper
 const QString kDaemonPath = QStringLiteral("/org/gnome/SettingsDaemon/MediaKeys");
 const QString kDaemonInterface = QStringLiteral("org.gnome.SettingsDaemon.MediaKeys");
 const QString kDeleteDialogTitle = QStringLiteral("Selvora Folder Delete");
-const QString kAbsent = QStringLiteral("<absent>");
 // What goes through the bus and the window system together may take a while on a loaded machine.
 constexpr int kBusWaitMs = 10000;
 // Slot 2 lists "..", then f01.mp4 … f20.mp4.
@@ -44,33 +41,22 @@ constexpr int kSlot2Entries = 21;
 const QPoint kLogButton(1710, 28);
 const QPoint kLogView(1297, 54);
 
-QByteArray slotName(int slot) {
-    return "slot" + QByteArray::number(slot);
-}
-
-// Ten slot folders, files in slot 2, and a settings file that starts on a given slot and entry; every other
-// slot remembers its first entry.
-class Fixture {
+// The ten slot folders, files in slot 2, and a settings file that starts on a given slot and entry; every
+// other slot remembers its first entry.
+class Fixture : public RealProgramFixture {
   public:
-    Fixture(int slot, int fileNo) {
-        for (int s = 1; s <= 10; ++s)
-            tree.folder(slotName(s));
+    Fixture(const DisplaySession& display, int slot, int fileNo) : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
         for (int n = 1; n < kSlot2Entries; ++n)
             tree.file("slot2/f" + QByteArray::number(n).rightJustified(2, '0') + ".mp4");
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        StartSettings settings(slot, fileNo);
-        settings.folder(slotFolder(slot)).extensions(".mp4");
-        for (int s = 1; s <= 10; ++s)
-            settings.slotEntry(s, 1).slotFolder(s, slotFolder(s));
-        QVERIFY(program.writeIni(settings.text()));
+        StartSettings settings = startSettings(slot, fileNo);
+        settings.extensions(".mp4");
+        for (int s = 1; s <= kSlots; ++s)
+            settings.slotEntry(s, 1);
+        QVERIFY(writeSettings(settings));
     }
 
-    QString slotFolder(int slot) const { return tree.filePath(QString::fromLatin1(slotName(slot))); }
-    QString saved(const char* key) const {
-        return program.ini().value(QStringLiteral("Log"), QLatin1String(key), kAbsent);
-    }
-    TempTree tree;
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
+    QString saved(const char* key) const { return iniValue(QStringLiteral("Log"), QLatin1String(key)); }
 };
 
 QString ownerOf(QDBusConnection& bus, const QString& name) {
@@ -116,7 +102,7 @@ QDBusMessage playerCall(const QString& program, const QString& method) {
 // player, and it may stand in for the settings daemon before the program starts.
 class BusRun {
   public:
-    BusRun(int slot, int fileNo) : fixture(slot, fileNo) {
+    BusRun(const DisplaySession& display, int slot, int fileNo) : fixture(display, slot, fileNo) {
         QVERIFY2(bus.isRunning(), qPrintable(bus.errorText()));
         fixture.program.setEnvironmentAdjustment(
             [this](const QProcessEnvironment& env) { return bus.environment(env); });
@@ -124,8 +110,8 @@ class BusRun {
 
     // Starts the program and makes its window the active one; then waits for the player's name, unless told
     // not to.
-    void start(const XvfbSession& screen, bool awaitPlayer = true) {
-        run = fixture.program.start(screen);
+    void start(bool awaitPlayer = true) {
+        run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
         if (!awaitPlayer) return;
@@ -194,7 +180,7 @@ class FakeSettingsDaemon : public QObject, protected QDBusContext {
 class TestRealProgramMediaKeys : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -220,9 +206,9 @@ class TestRealProgramMediaKeys : public QObject {
         QFETCH(int, startSlot);
         QFETCH(QStringList, calls);
         QFETCH(int, expectedSlot);
-        BusRun s(startSlot, 1);
+        BusRun s(*m_screen, startSlot, 1);
         if (QTest::currentTestFailed()) return;
-        s.start(*m_screen);
+        s.start();
         if (QTest::currentTestFailed()) return;
         for (const QString& call : calls) {
             QByteArray output;
@@ -238,9 +224,9 @@ class TestRealProgramMediaKeys : public QObject {
     // What the desktops read: a player that goes to the next and previous track and can do nothing else, so
     // that it gets the keys and shows no media card.
     void playerProperties() {
-        BusRun s(2, 1);
+        BusRun s(*m_screen, 2, 1);
         if (QTest::currentTestFailed()) return;
-        s.start(*m_screen);
+        s.start();
         if (QTest::currentTestFailed()) return;
 
         const QList<std::tuple<QString, QString, QVariant>> expected = {
@@ -301,9 +287,9 @@ class TestRealProgramMediaKeys : public QObject {
     }
     void answersOnlyWhileActive() {
         QFETCH(bool, ownDialog);
-        BusRun s(2, 5);
+        BusRun s(*m_screen, 2, 5);
         if (QTest::currentTestFailed()) return;
-        s.start(*m_screen);
+        s.start();
         if (QTest::currentTestFailed()) return;
         QDBusConnection& desktop = s.desktop;
         RunningProgram* run = s.run.get();
@@ -351,10 +337,10 @@ class TestRealProgramMediaKeys : public QObject {
     // Someone else holds the player's name: Selvora takes the instance name MPRIS sets aside
     // for that case, and answers there.
     void instanceNameWhenTheNameIsTaken() {
-        BusRun s(2, 1);
+        BusRun s(*m_screen, 2, 1);
         if (QTest::currentTestFailed()) return;
         QVERIFY(s.desktop.registerService(kPlayerName));
-        s.start(*m_screen, false);
+        s.start(false);
         if (QTest::currentTestFailed()) return;
         const QString instance = kPlayerName + QStringLiteral(".instance") + QString::number(s.run->pid());
         QTRY_VERIFY2_WITH_TIMEOUT(!ownerOf(s.desktop, instance).isEmpty(),
@@ -379,7 +365,7 @@ class TestRealProgramMediaKeys : public QObject {
     }
     void settingsDaemonKeys() {
         QFETCH(QStringList, daemonNames);
-        BusRun s(2, 1);
+        BusRun s(*m_screen, 2, 1);
         if (QTest::currentTestFailed()) return;
         QDBusConnection& daemonBus = s.desktop;
         FakeSettingsDaemon daemon;
@@ -393,7 +379,7 @@ class TestRealProgramMediaKeys : public QObject {
             return daemonBus.send(signal);
         };
 
-        s.start(*m_screen);
+        s.start();
         if (QTest::currentTestFailed()) return;
         const QString program = s.program;
         const QStringList grabs(daemonNames.size(), QStringLiteral("Grab selvora 0"));
@@ -418,13 +404,13 @@ class TestRealProgramMediaKeys : public QObject {
     // No session bus at all, as in a kiosk: the program runs, the media keys that reach the window still
     // work, and the log view says once that they come only from the keyboard.
     void withoutSessionBus() {
-        Fixture fixture(2, 1);
+        Fixture fixture(*m_screen, 2, 1);
         if (QTest::currentTestFailed()) return;
         fixture.program.setEnvironmentAdjustment([](QProcessEnvironment env) {
             env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
             return env;
         });
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({QStringLiteral("XF86AudioNext")}), run->diagnostics().constData());
 
@@ -471,9 +457,9 @@ class TestRealProgramMediaKeys : public QObject {
         QVERIFY2(!keysym.isEmpty(),
                  qPrintable(QStringLiteral("X key code %1 gives no keysym").arg(code + 8)));
 
-        Fixture fixture(2, startFileNo);
+        Fixture fixture(*m_screen, 2, startFileNo);
         if (QTest::currentTestFailed()) return;
-        auto run = fixture.program.start(*m_screen);
+        auto run = fixture.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({keysym}), run->diagnostics().constData());
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());

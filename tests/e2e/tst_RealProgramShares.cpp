@@ -4,9 +4,8 @@
 
 #include "HeldShare.h"
 #include "OpenerRecorder.h"
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
-#include "TempTree.h"
+#include "RealProgramFixture.h"
+#include "WaitSign.h"
 #include "XvfbSession.h"
 
 #include <QElapsedTimer>
@@ -17,7 +16,6 @@
 
 namespace {
 
-const QString kAbsent = QStringLiteral("<absent>");
 const QString kLog = QStringLiteral("Log");
 constexpr int kShareSlot = 7;
 // Closing while a call hangs: the settings are written and the process is gone within this.
@@ -25,37 +23,21 @@ constexpr int kEndMs = 2000;
 
 // Slots 1 to 10 are local folders but for slot 7, the share's "media" folder with four files; the program
 // remembers entry 3 ("b.mp4", after ".." and "a.mp4") for it.
-class Fixture {
+class Fixture : public RealProgramFixture {
   public:
-    explicit Fixture(int startSlot) {
-        for (int s = 1; s <= 10; ++s)
-            tree.folder(QByteArray("slot") + QByteArray::number(s));
+    Fixture(const DisplaySession& display, int startSlot) : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
+        setSlotFolder(kShareSlot, share.path(QStringLiteral("media")));
         tree.file("slot2/local.mp4");
         tree.file("slot3/other.mp4");
         program.setEnvironmentAdjustment([this](const QProcessEnvironment& env) {
             return recorder.environment(OpenerRecorder::Route::Direct, env);
         });
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
         QVERIFY2(recorder.isReady(), qPrintable(recorder.errorText()));
-        StartSettings settings(startSlot, 3);
-        settings.folder(slotFolder(startSlot)).extensions(".mp4");
-        for (int s = 1; s <= 10; ++s)
-            settings.slotFolder(s, slotFolder(s));
-        settings.slotEntry(kShareSlot, 3);
-        QVERIFY(program.writeIni(settings.text()));
-    }
-
-    QString slotFolder(int slot) const {
-        return slot == kShareSlot ? share.path(QStringLiteral("media"))
-                                  : tree.filePath(QStringLiteral("slot%1").arg(slot));
-    }
-    QString iniValue(const QString& section, const QString& key) const {
-        return program.ini().value(section, key, kAbsent);
+        QVERIFY(writeSettings(startSettings(startSlot, 3).extensions(".mp4").slotEntry(kShareSlot, 3)));
     }
 
     HeldShare share{{"media/", "media/a.mp4", "media/b.mp4", "media/c.mp4", "media/d.mp4"}};
-    TempTree tree;
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
     OpenerRecorder recorder{program.homePath()};
 };
 
@@ -67,11 +49,11 @@ class Fixture {
 class TestRealProgramShares : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
     // Starts the program, stops the share and presses "7": from here on the program waits on the share.
     std::unique_ptr<RunningProgram> enterHeldSlot(Fixture& f) {
-        auto run = f.program.start(*m_screen);
+        auto run = f.start();
         if (run->waitForWindow() && f.share.hold() && run->pressKeys({QStringLiteral("7")}) &&
             f.share.waitForHeldCalls(1))
             return run;
@@ -87,10 +69,10 @@ class TestRealProgramShares : public QObject {
 
     // The saved folder hangs from the first call: the window is mapped all the same and "2" lists slot 2.
     void startsWithTheSavedFolderHeld() {
-        Fixture f(kShareSlot);
+        Fixture f(*m_screen, kShareSlot);
         SKIP_WITHOUT_FUSE(f);
         QVERIFY(f.share.hold());
-        auto run = f.program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY(f.share.waitForHeldCalls(1));
         QVERIFY2(run->pressKeys({QStringLiteral("2")}), run->diagnostics().constData());
@@ -103,14 +85,15 @@ class TestRealProgramShares : public QObject {
     // A digit into the hanging slot, then another digit: the other slot is listed (Enter opens its file)
     // and the hanging folder's answer, when it comes, changes nothing.
     void anotherSlotListsWhileOneHangs() {
-        Fixture f(2);
+        Fixture f(*m_screen, 2);
         SKIP_WITHOUT_FUSE(f);
         const auto run = enterHeldSlot(f);
         if (!run) return;
         QVERIFY2(run->pressKeys({QStringLiteral("3"), QStringLiteral("Down")}),
                  run->diagnostics().constData());
         QVERIFY(f.share.release());
-        QTest::qWait(300);
+        // The share answers the call the program gave up on; nothing of the program shows that answer.
+        QTRY_COMPARE(f.share.heldCalls(), 0);
         QVERIFY2(run->pressKeys({QStringLiteral("Home"), QStringLiteral("Down"), QStringLiteral("Return")}),
                  run->diagnostics().constData());
         QVERIFY2(f.recorder.waitForArguments(1), run->diagnostics().constData());
@@ -123,12 +106,13 @@ class TestRealProgramShares : public QObject {
     // The share answers while its slot is still shown: the list fills, and Enter opens the entry the slot
     // remembers.
     void releasedWhileShownFillsTheList() {
-        Fixture f(2);
+        Fixture f(*m_screen, 2);
         SKIP_WITHOUT_FUSE(f);
         const auto run = enterHeldSlot(f);
         if (!run) return;
+        QVERIFY2(waitForWaitSign(*run, true), run->diagnostics().constData());
         QVERIFY(f.share.release());
-        QTest::qWait(300);
+        QVERIFY2(waitForWaitSign(*run, false), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
         QVERIFY2(f.recorder.waitForArguments(1), run->diagnostics().constData());
         QCOMPARE(f.recorder.invocations().first(),
@@ -144,7 +128,7 @@ class TestRealProgramShares : public QObject {
     }
     void endsWhileACallHangs() {
         QFETCH(bool, bySignal);
-        Fixture f(2);
+        Fixture f(*m_screen, 2);
         SKIP_WITHOUT_FUSE(f);
         const auto run = enterHeldSlot(f);
         if (!run) return;
@@ -163,9 +147,9 @@ class TestRealProgramShares : public QObject {
     // A delete confirmed just as the share stops answering: the window goes on, and when the share answers
     // again only the confirmed file is gone.
     void confirmedDeleteOnAShareThatStops() {
-        Fixture f(kShareSlot);
+        Fixture f(*m_screen, kShareSlot);
         SKIP_WITHOUT_FUSE(f);
-        auto run = f.program.start(*m_screen);
+        auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({QStringLiteral("Delete")}), run->diagnostics().constData());
         const XClient::WindowId dialog = run->waitForOtherWindow(QStringLiteral("Selvora Folder Delete"));
@@ -179,10 +163,12 @@ class TestRealProgramShares : public QObject {
                  run->diagnostics().constData());
         QVERIFY2(clock.elapsed() < 1000, QByteArray::number(clock.elapsed()).constData());
         QVERIFY(f.share.release());
-        QTest::qWait(300);
+        // Read afresh each time: a QDir keeps what it listed once.
+        const auto media = [&] { return QDir(f.slotFolder(kShareSlot)).entryList(QDir::Files, QDir::Name); };
+        const QStringList left{"a.mp4", "c.mp4", "d.mp4"};
+        QTRY_COMPARE(media(), left);
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
-        QDir media(f.slotFolder(kShareSlot));
-        QCOMPARE(media.entryList(QDir::Files, QDir::Name), QStringList({"a.mp4", "c.mp4", "d.mp4"}));
+        QCOMPARE(media(), left);
     }
 };
 

@@ -2,8 +2,7 @@
 // private socket, and a program that goes on as before when the service is missing or never answers.
 
 #include "ForeignWindow.h"
-#include "ProgramUnderTest.h"
-#include "StartSettings.h"
+#include "RealProgramFixture.h"
 #include "TempTree.h"
 #include "XvfbSession.h"
 #include "core/screens/DeleteConfirmation.h"
@@ -141,20 +140,18 @@ bool saidInOrder(const QStringList& texts, const QStringList& wanted) {
 
 // Slot 2 lists "..", then f01.mp4 … f09.mp4, slot 3 "..", then film.mp4; the program starts on f01 with
 // speak=on, and speaks to the address given.
-class Fixture {
+class Fixture : public RealProgramFixture {
   public:
-    explicit Fixture(const QString& speechAddress) {
-        for (int s = 1; s <= 10; ++s)
-            tree.folder("slot" + QByteArray::number(s));
+    Fixture(const DisplaySession& display, const QString& speechAddress) : RealProgramFixture(display) {
+        VERIFY_FIXTURE(*this);
         for (int n = 1; n < 10; ++n)
             tree.file("slot2/f0" + QByteArray::number(n) + ".mp4");
         tree.file("slot3/film.mp4");
-        QVERIFY2(program.isReady(), qPrintable(program.errorText()));
-        StartSettings settings(2, 2);
-        settings.folder(slotFolder(2)).extensions(".mp4").setting("speak", "On");
-        for (int s = 1; s <= 10; ++s)
-            settings.slotEntry(s, 2).slotFolder(s, slotFolder(s));
-        QVERIFY(program.writeIni(settings.text()));
+        StartSettings settings = startSettings(2, 2);
+        settings.extensions(".mp4").setting("speak", "On");
+        for (int s = 1; s <= kSlots; ++s)
+            settings.slotEntry(s, 2);
+        QVERIFY(writeSettings(settings));
         program.setEnvironmentAdjustment([speechAddress](const QProcessEnvironment& prepared) {
             QProcessEnvironment env = prepared;
             env.insert(QStringLiteral("SPEECHD_ADDRESS"), speechAddress);
@@ -166,17 +163,13 @@ class Fixture {
             return env;
         });
     }
-    QString slotFolder(int slot) const { return tree.filePath(QStringLiteral("slot%1").arg(slot)); }
-
-    TempTree tree;
-    ProgramUnderTest program{QStringLiteral(SELVORA_EXE)};
 };
 
 } // namespace
 
 class TestRealProgramSpeech : public QObject {
     Q_OBJECT
-    std::unique_ptr<XvfbSession> m_screen;
+    std::unique_ptr<DisplaySession> m_screen;
 
   private slots:
     void initTestCase() {
@@ -191,8 +184,8 @@ class TestRealProgramSpeech : public QObject {
     void saysTheSelectionThroughTheService() {
         PrivateSpeechService service;
         QTRY_VERIFY2_WITH_TIMEOUT(service.isListening(), qPrintable(service.diagnostics()), kWaitMs);
-        Fixture f(service.address());
-        const auto run = f.program.start(*m_screen);
+        Fixture f(*m_screen, service.address());
+        const auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QTRY_VERIFY2_WITH_TIMEOUT(service.texts().contains(QStringLiteral("f01")),
                                   qPrintable(service.texts().join(u'|')), kWaitMs);
@@ -223,8 +216,8 @@ class TestRealProgramSpeech : public QObject {
     // Without a service: one line in the log, and the window takes keys as ever.
     void saysInTheLogThatNoServiceAnswers() {
         TempTree nowhere;
-        Fixture f(QStringLiteral("unix_socket:") + nowhere.filePath(QStringLiteral("none.sock")));
-        const auto run = f.program.start(*m_screen);
+        Fixture f(*m_screen, QStringLiteral("unix_socket:") + nowhere.filePath(QStringLiteral("none.sock")));
+        const auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QVERIFY2(run->pressKeys({QStringLiteral("Down")}), run->diagnostics().constData());
         QVERIFY2(run->click(kLogButton) && run->click(kLogView), run->diagnostics().constData());
@@ -246,8 +239,8 @@ class TestRealProgramSpeech : public QObject {
         const QString path = folder.filePath(QStringLiteral("silent.sock"));
         const SilentSocket silent(path);
         QVERIFY(silent.isListening());
-        Fixture f(QStringLiteral("unix_socket:") + path);
-        const auto run = f.program.start(*m_screen);
+        Fixture f(*m_screen, QStringLiteral("unix_socket:") + path);
+        const auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         QTRY_VERIFY_WITH_TIMEOUT(silent.hasCaller(), kWaitMs);
         QVERIFY2(run->pressKeys({QStringLiteral("Down"), QStringLiteral("3"), QStringLiteral("Up")}),

@@ -1,6 +1,6 @@
 #include "ProgramUnderTest.h"
 
-#include "XvfbSession.h"
+#include "DisplaySession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -102,7 +102,7 @@ QStringList ProgramUnderTest::saveTemporaries() const {
     return QDir(folder()).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-QProcessEnvironment ProgramUnderTest::environment(const QString& display) const {
+QProcessEnvironment ProgramUnderTest::environment(const DisplaySession& display) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Nothing of the caller's desktop may leak in: its display, its session services, its theme choice.
     const QStringList foreign = {QStringLiteral("DISPLAY"),
@@ -121,9 +121,7 @@ QProcessEnvironment ProgramUnderTest::environment(const QString& display) const 
                                  QStringLiteral("QT_ENABLE_HIGHDPI_SCALING")};
     for (const QString& name : foreign)
         env.remove(name);
-    env.insert(QStringLiteral("DISPLAY"), display);
-    // The test itself runs offscreen; the program must meet a real X server.
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    display.enter(env);
     env.insert(QStringLiteral("HOME"), homePath());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath() + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), homePath() + QStringLiteral("/.local/share"));
@@ -137,12 +135,12 @@ QProcessEnvironment ProgramUnderTest::environment(const QString& display) const 
     return m_adjust ? m_adjust(env) : env;
 }
 
-std::unique_ptr<RunningProgram> ProgramUnderTest::start(const XvfbSession& display) {
+std::unique_ptr<RunningProgram> ProgramUnderTest::start(const DisplaySession& display) {
     ++m_runs;
     // In a folder of their own: a test may make the program's folder refuse new entries.
     const QString log = m_dir.filePath(QStringLiteral("logs/run-%1.log").arg(m_runs));
-    return std::make_unique<RunningProgram>(exePath(), environment(display.display()), homePath(),
-                                            display.display(), log);
+    return std::make_unique<RunningProgram>(exePath(), environment(display), homePath(), display.display(),
+                                            log);
 }
 
 RunningProgram::RunningProgram(const QString& exe, const QProcessEnvironment& environment,

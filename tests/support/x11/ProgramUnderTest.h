@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class XvfbSession;
+class DisplaySession;
 class RunningProgram;
 
 // The built program copied into a temporary folder of its own, so that its settings file (beside the
@@ -52,11 +52,11 @@ class ProgramUnderTest {
     void setEnvironmentAdjustment(EnvironmentAdjustment adjust) { m_adjust = std::move(adjust); }
 
     // Starts one copy on the display. The copy is killed when the returned object goes, if it still runs.
-    std::unique_ptr<RunningProgram> start(const XvfbSession& display);
+    std::unique_ptr<RunningProgram> start(const DisplaySession& display);
 
   private:
     void prepare(const QString& builtExe);
-    QProcessEnvironment environment(const QString& display) const;
+    QProcessEnvironment environment(const DisplaySession& display) const;
 
     QTemporaryDir m_dir;
     QString m_error;

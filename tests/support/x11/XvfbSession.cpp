@@ -123,6 +123,12 @@ void XvfbSession::start() {
     m_display = QStringLiteral(":%1").arg(number);
 }
 
+void XvfbSession::enter(QProcessEnvironment& environment) const {
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    // The test itself may run offscreen; the program must meet the X server.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+}
+
 void XvfbSession::stop() {
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGTERM);

@@ -92,9 +92,11 @@ finish_background build-tsan/build.log || exit 1
 elapsed "thread sanitizer build done"
 thread_reports="$PWD/build-tsan/sanitizer-reports"
 rm -rf "$thread_reports" && mkdir -p "$thread_reports"
-# Qt is not instrumented, so what happens inside it is suppressed (see the file); every other report fails the
-# run, also one from a process whose exit status no test looks at.
-TSAN_OPTIONS="log_path=$thread_reports/tsan:suppressions=$PWD/tests/sanitizers/tsan.supp:halt_on_error=0:external_symbolizer_path=$symbolizer" \
+# Qt is not instrumented, and its own locks are invisible to ThreadSanitizer: what Qt allocates, copies and
+# frees itself (its thread pool's tasks, QtTest's watchdog) would look unordered, so it is not judged. Our own
+# code's accesses are judged wherever they are, also where they reach into Qt's headers; every report fails
+# the run, also one from a process whose exit status no test looks at.
+TSAN_OPTIONS="ignore_noninstrumented_modules=1:log_path=$thread_reports/tsan:halt_on_error=0:external_symbolizer_path=$symbolizer" \
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-tsan -L threads --output-on-failure --timeout 900 -j3 ||
     status=$?
 if [ -n "$(find "$thread_reports" -type f -size +0)" ]; then

@@ -65,6 +65,15 @@ class PadFixture : public CoreFixture {
         hold(button);
         release(button);
     }
+    void pressTogether(const QList<int>& buttons) {
+        for (const bool down : {true, false})
+            change(
+                [&] {
+                    for (int button : buttons)
+                        pad->setButton(button, down);
+                },
+                buttons.size());
+    }
     void tilt(int axis, int value) {
         change([&] { pad->setAxis(axis, value); });
     }
@@ -93,10 +102,10 @@ class PadFixture : public CoreFixture {
     std::unique_ptr<VirtualPad> pad;
 
   private:
-    void change(const std::function<void()>& set) {
+    void change(const std::function<void()>& set, qsizetype count = 1) {
         const qsizetype before = changes->size();
         set();
-        QTRY_VERIFY(changes->size() > before);
+        QTRY_VERIFY(changes->size() >= before + count);
     }
 };
 
@@ -339,10 +348,10 @@ class TestGameControllers : public QObject {
         // Buttons that do not count are looked for only now and then.
         QTRY_COMPARE(f.controllers->pollInterval(), SdlGameControllers::kIdlePollMs);
         const QStringList log = f.browser.log().lines();
-        for (int button :
-             {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_START,
-              SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER})
-            f.press(button);
+        // Pressed together: the controllers look only once a second now, and each look sees all of them.
+        f.pressTogether({SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_X,
+                         SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_GUIDE,
+                         SDL_CONTROLLER_BUTTON_RIGHTSHOULDER});
         PadFixture::deliver();
         QTest::qWait(50);
         QCOMPARE(f.row(), 0);

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QTest>
 
 #include <memory>
 

@@ -23,7 +23,8 @@ class RealProgramFixture {
     explicit RealProgramFixture(const DisplaySession& display,
                                 const QString& builtExe = QStringLiteral(SELVORA_EXE));
 
-    // Empty once the copy and the slot folders are in place; otherwise why not.
+    // Empty once the program's copy is in place; otherwise why not (a folder the tree cannot make fails the
+    // test case where it is made).
     QString errorText() const;
 
     QString slotFolder(int slot) const;

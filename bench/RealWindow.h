@@ -2,6 +2,7 @@
 
 #include "core/browser/Browser.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/FontListWarmUp.h"
 #include "platform/files/LinuxSystem.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@ class QTemporaryDir;
 struct RealWindow {
     explicit RealWindow(const StartupEnvironment& environment);
 
+    FontListWarmUp fonts;
     LinuxSystem system;
     Browser browser;
     MainWindow window;

@@ -5,6 +5,7 @@
 #include "gui/mainwindow/ActiveWindowWatch.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/FirstFrame.h"
+#include "gui/widgets/FontListWarmUp.h"
 #include "platform/devices/SdlGameControllers.h"
 #include "platform/files/LinuxSystem.h"
 #include "platform/files/SettingsLocation.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,6 +55,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(desktopEntryName());
     const InstanceLock lock;
+    // A second copy ends once it has started and draws nothing.
+    std::optional<FontListWarmUp> fontList;
+    if (!lock.anotherCopyRunning()) fontList.emplace();
     // Listening from the moment the lock is ours, so that a copy started right after this one is heard; its
     // request waits in the socket until the window is there.
     std::unique_ptr<SecondStartRequests> secondStarts;

@@ -35,7 +35,7 @@ MainWindow::MainWindow(Browser& browser, QWidget* parent)
     m_browser.setWindowPosition([this] { return pos(); });
     setAcceptDrops(true);
     FixedSizeWindow::setUp(*this, QStringLiteral("Selvora"), kClientSize);
-    setWindowIcon(Pictures::programIcon());
+    setWindowIcon(Pictures::programIcon(indicatorPicture(IndicatorKind::File)));
     createControls();
     connectBrowser();
     move(m_browser.startPosition());
@@ -167,9 +167,13 @@ void MainWindow::showCaptions() {
 }
 
 void MainWindow::showIndicator(IndicatorKind kind) {
+    indicatorButton->setPicture(indicatorPicture(kind));
+}
+
+const QPixmap& MainWindow::indicatorPicture(IndicatorKind kind) {
     auto picture = m_indicators.find(kind);
     if (picture == m_indicators.end()) picture = m_indicators.insert(kind, Pictures::indicator(kind));
-    indicatorButton->setPicture(*picture);
+    return *picture;
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -209,11 +209,10 @@ QPixmap dropLineLarge() {
     });
 }
 
-QIcon programIcon() {
+QIcon programIcon(const QPixmap& fileIndicator) {
     QIcon icon;
-    const QPixmap source = indicator(IndicatorKind::File);
     for (const int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon.addPixmap(fileIndicator.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return icon;
 }
 

@@ -98,7 +98,6 @@ int main(int argc, char* argv[]) {
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
     DesktopMediaKeys mediaKeys(browser.input(), toLog);
     QObject::connect(&window, &MainWindow::activeChanged, &mediaKeys, &DesktopMediaKeys::setWindowActive);
-    const SessionBusMediaKeys sessionBus(mediaKeys);
     InputRouter& input = browser.input();
     ActiveWindowWatch activeWindow(window);
     input.setSelvoraWindowActive(activeWindow.isSelvoraWindowActive());
@@ -107,9 +106,12 @@ int main(int argc, char* argv[]) {
     browser.setWindowActive(activeWindow.isSelvoraWindowActive());
     QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &browser,
                      &Browser::setWindowActive);
-    // Starting SDL takes long enough to hold up the first frame, which has no use for a game controller.
+    // Starting SDL takes long enough to hold up the first frame, which has no use for a game controller; nor
+    // for the session bus, whose connection waits on another process.
+    std::unique_ptr<SessionBusMediaKeys> sessionBus;
     std::unique_ptr<SdlGameControllers> gameControllers;
     afterFirstFrame(window, [&] {
+        sessionBus = std::make_unique<SessionBusMediaKeys>(mediaKeys);
         gameControllers = std::make_unique<SdlGameControllers>(toLog);
         QObject::connect(gameControllers.get(), &SdlGameControllers::buttonChanged, &input,
                          &InputRouter::padButtonChanged);

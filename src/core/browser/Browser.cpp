@@ -1,6 +1,7 @@
 #include "core/browser/Browser.h"
 
 #include "core/rules/ScanRules.h"
+#include "core/rules/ScreenPlacement.h"
 #include "core/rules/TextRules.h"
 
 #include <QFile>
@@ -27,9 +28,20 @@ Browser::Browser(std::shared_ptr<FolderEnumerator> folders, std::shared_ptr<File
 
 bool Browser::start(const StartupEnvironment& environment) {
     const bool mustEnd = environment.anotherCopyRunning;
-    const QStringList& defaults = environment.defaultFolders;
-    Q_ASSERT(defaults.size() == Limits::kSlotCount);
+    Q_ASSERT(environment.defaultFolders.size() == Limits::kSlotCount);
+    takeDefaults(environment);
+    if (!mustEnd) m_settings.removeUnfinishedSaves(m_state.iniPath);
+    loadSettings(environment.defaultFolders);
+    restoreOpenedMarks(!mustEnd);
+    placeWindow(environment);
+    listStartFolder();
+    return mustEnd;
+}
 
+// What the run starts from where the settings file says nothing: slot k shows the k-th default folder on its
+// entry k.
+void Browser::takeDefaults(const StartupEnvironment& environment) {
+    const QStringList& defaults = environment.defaultFolders;
     MainState& s = m_state;
     s.currentEntryNo = 1;
     s.currentFolder = defaults.at(1);
@@ -48,27 +60,28 @@ bool Browser::start(const StartupEnvironment& environment) {
         m_grid.setCell(0, r, QStringLiteral("  ") + number(r + 1));
     s.exePath = environment.exePath;
     s.iniPath = environment.settingsPath;
-    if (!mustEnd) m_settings.removeUnfinishedSaves(s.iniPath);
-    const QSize window = environment.clientSize + environment.frame;
     s.startPosX = -1;
     s.startPosY = -1;
+}
 
+void Browser::loadSettings(const QStringList& defaults) {
     QStringList report;
-    const bool loaded = m_settings.load(s.iniPath, s, report);
+    const bool loaded = m_settings.load(m_state.iniPath, m_state, report);
     appendToLog(report);
-    if (!loaded) s.currentFolder = defaults.at(0);
-    restoreOpenedMarks(!mustEnd);
+    if (!loaded) m_state.currentFolder = defaults.at(0);
+}
 
-    // The primary display need not start at the desktop's origin: a TV to the right of a monitor, say.
-    const QRect& screen = environment.screen;
+// A coordinate the settings do not hold is computed for the screen; the log shows both.
+void Browser::placeWindow(const StartupEnvironment& environment) {
+    MainState& s = m_state;
+    const QSize window = environment.clientSize + environment.frame;
+    const QPoint computed = ScreenPlacement::mainWindowStart(environment.screen, window);
     if (s.startPosX < 0) {
-        const int d = screen.width() - window.width();
-        s.startPosX = screen.left() + (d < 11 ? 1 : d - 10);
+        s.startPosX = computed.x();
         s.startPosXLog += QStringLiteral(" -> ") + number(s.startPosX);
     }
     if (s.startPosY < 0) {
-        const int d = screen.height() - window.height();
-        s.startPosY = screen.top() + (d < 2 ? 1 : d / 2);
+        s.startPosY = computed.y();
         s.startPosYLog += QStringLiteral(" -> ") + number(s.startPosY);
     }
     m_log.append(QStringLiteral("PC: Screen w=") + number(environment.screen.width()) +
@@ -77,14 +90,17 @@ bool Browser::start(const StartupEnvironment& environment) {
                  number(window.height()));
     m_log.append(s.startPosXLog);
     m_log.append(s.startPosYLog);
+}
 
+// The saved entry below the first page is shown with a few rows above it.
+void Browser::listStartFolder() {
+    MainState& s = m_state;
     const int entryNo = s.currentEntryNo;
     const bool belowFirstPage = entryNo > Limits::kFullyVisibleRows;
     listFolder(s.currentFolder, Placement{entryNo, belowFirstPage ? entryNo - 1 - Limits::kRowsAboveSavedEntry
                                                                   : m_grid.topRow()});
     setFolderCaptions(s.currentSlot);
     if (s.currentEntryNo == 1) updateIndicator(m_grid.cell(1, 0));
-    return mustEnd;
 }
 
 void Browser::saveOnExit() {

@@ -194,6 +194,11 @@ class Browser : public QObject, public InputReceiver {
     void selectionMoved(int row);
     void setFolderCaptions(int slot);
     void enterSlot(int n);
+    // The steps of start-up, in their order.
+    void takeDefaults(const StartupEnvironment& environment);
+    void loadSettings(const QStringList& defaults);
+    void placeWindow(const StartupEnvironment& environment);
+    void listStartFolder();
     void saveSettings();
     void appendToLog(const QStringList& lines);
     void restoreOpenedMarks(bool holdsLock);

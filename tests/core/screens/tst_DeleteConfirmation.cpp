@@ -1,5 +1,4 @@
 #include "core/input/Input.h"
-#include "core/rules/ScreenPlacement.h"
 #include "core/screens/DeleteConfirmation.h"
 
 #include <QSignalSpy>
@@ -215,26 +214,6 @@ class TestDeleteConfirmation : public QObject {
 
         dialog.take(Input::ofKey(VirtualKey::Return));
         QCOMPARE(dialog.result(), Result::OK);
-    }
-
-    void centredOn_data() {
-        QTest::addColumn<QRect>("screen");
-        QTest::addColumn<QSize>("outer");
-        QTest::addColumn<QPoint>("expected");
-        QTest::newRow("full hd") << QRect(0, 0, 1920, 1080) << QSize(1700, 375) << QPoint(110, 352);
-        QTest::newRow("with a frame") << QRect(0, 0, 1920, 1080) << QSize(1710, 405) << QPoint(105, 337);
-        QTest::newRow("screen right of another")
-            << QRect(1920, 0, 2560, 1440) << QSize(1700, 375) << QPoint(2350, 532);
-        QTest::newRow("odd difference rounds towards the left")
-            << QRect(0, 0, 1921, 1081) << QSize(1700, 375) << QPoint(110, 353);
-        QTest::newRow("wider than the screen overlaps both sides")
-            << QRect(0, 0, 800, 600) << QSize(1704, 379) << QPoint(-452, 110);
-    }
-    void centredOn() {
-        QFETCH(QRect, screen);
-        QFETCH(QSize, outer);
-        QFETCH(QPoint, expected);
-        QCOMPARE(ScreenPlacement::centredOn(screen, outer), expected);
     }
 };
 

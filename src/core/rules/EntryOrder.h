@@ -3,11 +3,14 @@
 #include <QChar>
 #include <QString>
 
+#include <string_view>
+
 // The orders a folder can be listed in. Both rank names by their UTF-16 code units, each upper-cased on its
 // own by the simple mapping (the way NTFS ranks names, which is the order this program has always listed
 // in: "ß" stays "ß", a surrogate stays what it is). Natural order also reads a run of decimal digits as one
 // number, so that "Ep 2" comes before "Ep 10"; names it finds equal ("Ep 02", "Ep 2") follow the name order.
-// Equal names in both orders are told apart by their bytes, which only the enumerator holds.
+// Names equal in their texts are told apart by their bytes, so that the order is total and a folder lists
+// the same way every time.
 enum class EntryOrder { Name, Natural };
 
 namespace EntryOrderRules {
@@ -95,8 +98,30 @@ class TextUnits {
     QString::const_iterator m_end;
 };
 
-// Two names' texts in the given order: negative, zero or positive. Zero only for texts whose upper-cased
-// units are all equal.
+// Two names' texts in the given order, each given as a source of its upper-cased units (see Peekable):
+// negative, zero or positive. Zero only for texts whose upper-cased units are all equal. The sources are
+// copied for the natural comparison, so that the name order can walk them again from their start: the
+// enumerator ranks a name still in its read buffer this way, without building its text.
+template <typename A, typename B> int compareUnits(A unitsA, B unitsB, EntryOrder order) {
+    if (order == EntryOrder::Natural) {
+        A naturalA = unitsA;
+        B naturalB = unitsB;
+        if (const int natural = compareNatural(naturalA, naturalB)) return natural;
+    }
+    for (;;) {
+        const int ua = unitsA.next();
+        const int ub = unitsB.next();
+        if (ua != ub) return ua < ub ? -1 : 1;
+        if (ua < 0) return 0;
+    }
+}
+
+// Two names' texts in the given order, as compareUnits.
 int compare(const QString& a, const QString& b, EntryOrder order);
+
+// The order of two names whose texts compare equal: by their bytes, each byte unsigned.
+inline int compareBytes(std::string_view a, std::string_view b) {
+    return a.compare(b);
+}
 
 } // namespace EntryOrderRules

@@ -110,10 +110,6 @@ std::u16string rankKeyOf(const QString& text) {
     return key;
 }
 
-int compareBytes(std::string_view a, std::string_view b) {
-    return a.compare(b);
-}
-
 // An entry with its place in the delivery order.
 struct Ranked {
     std::u16string key;
@@ -124,7 +120,7 @@ struct Ranked {
     }
 };
 
-// Upper-cased units of a rank key, for the natural comparison.
+// Upper-cased units of a rank key.
 class KeyUnits {
   public:
     explicit KeyUnits(const std::u16string& key) : m_at(key.data()), m_end(key.data() + key.size()) {}
@@ -139,75 +135,39 @@ class KeyUnits {
 // ends and says so: the text of such a name is Qt's to decide, and a comparison that met it is redone.
 class BufferUnits {
   public:
-    explicit BufferUnits(const char* name) : m_walk(name) {}
+    BufferUnits(const char* name, bool& malformed) : m_walk(name), m_malformed(&malformed) {}
     int next() {
         const int unit = m_walk.next();
-        if (unit == kMalformed) m_malformed = true;
+        if (unit == kMalformed) *m_malformed = true;
         return unit < 0 ? -1 : EntryOrderRules::upperUnit(char16_t(unit));
     }
-    bool malformed() const { return m_malformed; }
 
   private:
     Utf16Walk m_walk;
-    bool m_malformed = false;
+    bool* m_malformed;
 };
 
-// Names whose upper-cased text is equal are told apart by their bytes, so that the order is total and a
-// scan gives the same list every time. Natural order ranks first by its numbers and falls back to this.
 struct RanksBefore {
     EntryOrder order;
 
     bool operator()(const Ranked& a, const Ranked& b) const {
-        if (order == EntryOrder::Natural) {
-            KeyUnits unitsA(a.key);
-            KeyUnits unitsB(b.key);
-            if (const int natural = EntryOrderRules::compareNatural(unitsA, unitsB)) return natural < 0;
-        }
-        if (const int byKey = a.key.compare(b.key)) return byKey < 0;
-        return compareBytes(a.bytes(), b.bytes()) < 0;
+        if (const int byText = EntryOrderRules::compareUnits(KeyUnits(a.key), KeyUnits(b.key), order))
+            return byText < 0;
+        return EntryOrderRules::compareBytes(a.bytes(), b.bytes()) < 0;
     }
 };
 
 // Ranks a name still in the read buffer against a taken one without building its text: in a huge folder
 // nearly every name loses within its first byte or two, and this keeps the scan near the cost of reading.
-int compareByName(const char* name, const Ranked& ranked) {
-    const char16_t* key = ranked.key.data();
-    const char16_t* const keyEnd = key + ranked.key.size();
-    Utf16Walk walk(name);
-    for (;;) {
-        const int unit = walk.next();
-        if (unit == kMalformed) {
-            const std::u16string nameKey = rankKeyOf(textOf(name, qsizetype(std::strlen(name))));
-            if (const int byKey = nameKey.compare(ranked.key)) return byKey;
-            break;
-        }
-        if (unit == kNameEnd) {
-            if (key != keyEnd) return -1;
-            break;
-        }
-        if (key == keyEnd) return 1;
-        const char16_t upper = EntryOrderRules::upperUnit(char16_t(unit));
-        if (upper != *key) return upper < *key ? -1 : 1;
-        ++key;
-    }
-    return compareBytes(name, ranked.bytes());
-}
-
-// In natural order the numbers decide first; names equal as numbers fall back on the name order.
 int compareToRanked(const char* name, const Ranked& ranked, EntryOrder order) {
-    if (order == EntryOrder::Natural) {
-        BufferUnits units(name);
-        KeyUnits rankedUnits(ranked.key);
-        int natural = EntryOrderRules::compareNatural(units, rankedUnits);
-        if (units.malformed()) {
-            const std::u16string nameKey = rankKeyOf(textOf(name, qsizetype(std::strlen(name))));
-            KeyUnits nameUnits(nameKey);
-            KeyUnits again(ranked.key);
-            natural = EntryOrderRules::compareNatural(nameUnits, again);
-        }
-        if (natural) return natural;
+    bool malformed = false;
+    int byText = EntryOrderRules::compareUnits(BufferUnits(name, malformed), KeyUnits(ranked.key), order);
+    if (malformed) {
+        const std::u16string nameKey = rankKeyOf(textOf(name, qsizetype(std::strlen(name))));
+        byText = EntryOrderRules::compareUnits(KeyUnits(nameKey), KeyUnits(ranked.key), order);
     }
-    return compareByName(name, ranked);
+    if (byText) return byText;
+    return EntryOrderRules::compareBytes(name, ranked.bytes());
 }
 
 quint32 typeBitsOf(int dirFd, const char* name, unsigned char type) {

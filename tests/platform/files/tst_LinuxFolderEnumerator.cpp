@@ -56,6 +56,17 @@ bool naturalBefore(const QByteArray& a, const QByteArray& b) {
     return referenceBefore(a, b);
 }
 
+// Whether the entries, ".." aside, come in the core's order of their texts, equal texts by their bytes: the
+// enumerator ranks most names on their bytes in the read buffer, and must agree with the rule on texts.
+bool inCoreOrder(const QList<EnumeratedEntry>& entries, EntryOrder order) {
+    const auto before = [order](const EnumeratedEntry& a, const EnumeratedEntry& b) {
+        if (const int byText = EntryOrderRules::compare(a.name, b.name, order)) return byText < 0;
+        return EntryOrderRules::compareBytes(a.nameBytes.toStdString(), b.nameBytes.toStdString()) < 0;
+    };
+    const bool parentFirst = !entries.isEmpty() && entries.first().nameBytes == "..";
+    return std::is_sorted(entries.cbegin() + (parentFirst ? 1 : 0), entries.cend(), before);
+}
+
 // Entries most cases can point at.
 void makeFixtures(TempTree& tree) {
     tree.file("the-file");
@@ -169,6 +180,7 @@ void tst_LinuxFolderEnumerator::deliveryOrder() {
     QList<EnumeratedEntry> taken;
     QVERIFY(enumerator.firstTaken(tree.path(), takeAll, Limits::kGridRows, taken));
     QCOMPARE(bytesOf(taken), expected);
+    QVERIFY(inCoreOrder(taken, EntryOrder::Name));
     // The table itself must agree with the order as written out in referenceBefore.
     QVERIFY(std::is_sorted(expected.cbegin() + 1, expected.cend(), referenceBefore));
 }
@@ -311,6 +323,7 @@ void tst_LinuxFolderEnumerator::bestOfManyNames() {
     QList<EnumeratedEntry> taken;
     QVERIFY(enumerator.firstTaken(tree.path(), takes, limit, taken, order));
     QCOMPARE(bytesOf(taken), expected);
+    QVERIFY(inCoreOrder(taken, order));
     QCOMPARE(askedAboutDot, 0);
     for (const EnumeratedEntry& entry : taken)
         QCOMPARE(entry.name, QFile::decodeName(entry.nameBytes));

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 // The orders a folder can be listed in. Both rank names by their UTF-16 code units, each upper-cased on its
@@ -118,6 +119,38 @@ template <typename A, typename B> int compareUnits(A unitsA, B unitsB, EntryOrde
 
 // Two names' texts in the given order, as compareUnits.
 int compare(const QString& a, const QString& b, EntryOrder order);
+
+// A name's upper-cased units, made once for a name that is ranked again and again.
+using RankKey = std::u16string;
+inline RankKey rankKeyOf(const QString& text) {
+    RankKey key(std::size_t(text.size()), u'\0');
+    char16_t* unit = key.data();
+    for (const QChar c : text)
+        *unit++ = upperUnit(c.unicode());
+    return key;
+}
+
+// Upper-cased units of a rank key.
+class KeyUnits {
+  public:
+    explicit KeyUnits(const RankKey& key) : m_at(key.data()), m_end(key.data() + key.size()) {}
+    int next() { return m_at == m_end ? -1 : *m_at++; }
+
+  private:
+    const char16_t* m_at;
+    const char16_t* m_end;
+};
+
+// Two rank keys in the given order, as compareUnits. The name order is the keys' units compared as numbers,
+// which the string compares at once.
+inline int compareKeys(const RankKey& a, const RankKey& b, EntryOrder order) {
+    if (order == EntryOrder::Natural) {
+        KeyUnits unitsA(a);
+        KeyUnits unitsB(b);
+        if (const int natural = compareNatural(unitsA, unitsB)) return natural;
+    }
+    return a.compare(b);
+}
 
 // The order of two names whose texts compare equal: by their bytes, each byte unsigned.
 inline int compareBytes(std::string_view a, std::string_view b) {

@@ -103,32 +103,14 @@ QString textOf(const char* name, qsizetype size) {
     return text;
 }
 
-std::u16string rankKeyOf(const QString& text) {
-    std::u16string key(std::size_t(text.size()), u'\0');
-    std::transform(text.cbegin(), text.cend(), key.begin(),
-                   [](QChar c) { return EntryOrderRules::upperUnit(c.unicode()); });
-    return key;
-}
-
 // An entry with its place in the delivery order.
 struct Ranked {
-    std::u16string key;
+    EntryOrderRules::RankKey key;
     EnumeratedEntry entry;
 
     std::string_view bytes() const {
         return {entry.nameBytes.constData(), std::size_t(entry.nameBytes.size())};
     }
-};
-
-// Upper-cased units of a rank key.
-class KeyUnits {
-  public:
-    explicit KeyUnits(const std::u16string& key) : m_at(key.data()), m_end(key.data() + key.size()) {}
-    int next() { return m_at == m_end ? -1 : *m_at++; }
-
-  private:
-    const char16_t* m_at;
-    const char16_t* m_end;
 };
 
 // Upper-cased units of a name still in the read buffer. Where the bytes stop being well-formed UTF-8 it
@@ -151,8 +133,7 @@ struct RanksBefore {
     EntryOrder order;
 
     bool operator()(const Ranked& a, const Ranked& b) const {
-        if (const int byText = EntryOrderRules::compareUnits(KeyUnits(a.key), KeyUnits(b.key), order))
-            return byText < 0;
+        if (const int byText = EntryOrderRules::compareKeys(a.key, b.key, order)) return byText < 0;
         return EntryOrderRules::compareBytes(a.bytes(), b.bytes()) < 0;
     }
 };
@@ -161,10 +142,11 @@ struct RanksBefore {
 // nearly every name loses within its first byte or two, and this keeps the scan near the cost of reading.
 int compareToRanked(const char* name, const Ranked& ranked, EntryOrder order) {
     bool malformed = false;
-    int byText = EntryOrderRules::compareUnits(BufferUnits(name, malformed), KeyUnits(ranked.key), order);
+    int byText = EntryOrderRules::compareUnits(BufferUnits(name, malformed),
+                                               EntryOrderRules::KeyUnits(ranked.key), order);
     if (malformed) {
-        const std::u16string nameKey = rankKeyOf(textOf(name, qsizetype(std::strlen(name))));
-        byText = EntryOrderRules::compareUnits(KeyUnits(nameKey), KeyUnits(ranked.key), order);
+        const QString text = textOf(name, qsizetype(std::strlen(name)));
+        byText = EntryOrderRules::compareKeys(EntryOrderRules::rankKeyOf(text), ranked.key, order);
     }
     if (byText) return byText;
     return EntryOrderRules::compareBytes(name, ranked.bytes());
@@ -247,7 +229,7 @@ class BestEntries {
         ranked.entry.name = textOf(name, size);
         ranked.entry.attributes =
             typeBitsOf(m_dirFd, name, type) | LinuxFileAttributes::hiddenBit(QByteArrayView(name, size));
-        ranked.key = rankKeyOf(ranked.entry.name);
+        ranked.key = EntryOrderRules::rankKeyOf(ranked.entry.name);
         return ranked;
     }
 

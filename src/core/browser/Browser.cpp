@@ -100,7 +100,8 @@ void Browser::listStartFolder() {
     listFolder(s.currentFolder, Placement{entryNo, belowFirstPage ? entryNo - 1 - Limits::kRowsAboveSavedEntry
                                                                   : m_grid.topRow()});
     setFolderCaptions(s.currentSlot);
-    if (s.currentEntryNo == 1) updateIndicator(m_grid.cell(1, 0));
+    // Placed on the first row, the selection did not move, and nothing has shown its entry's kind yet.
+    if (m_grid.row() == 0) updateIndicator(m_grid.cell(1, 0));
 }
 
 void Browser::saveOnExit() {
@@ -110,7 +111,7 @@ void Browser::saveOnExit() {
 void Browser::saveSettings() {
     // The list of a folder that has not answered is empty; the entry the person is in is the one it
     // will select.
-    m_state.currentEntryNo = currentPlace().entryNo;
+    m_state.currentEntryNo = currentEntryNo();
     QStringList report;
     m_settings.save(m_state.iniPath, m_state, m_windowPosition ? m_windowPosition() : startPosition(),
                     report);
@@ -185,7 +186,6 @@ std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_
         if (late) {
             m_state.awaitedFolder.clear();
             m_awaitedPlacement.reset();
-            if (placement) m_state.currentEntryNo = placement->entryNo;
         }
         showListing(folder, *listing, placement);
         watchListedFolder();
@@ -220,7 +220,7 @@ void Browser::place(const Placement& placement) {
 
 Browser::Placement Browser::currentPlace() const {
     if (!m_state.awaitedFolder.isEmpty() && m_awaitedPlacement) return *m_awaitedPlacement;
-    return {m_state.currentEntryNo, m_grid.topRow()};
+    return {m_grid.row() + 1, m_grid.topRow()};
 }
 
 QString Browser::waitSign() const {
@@ -255,8 +255,7 @@ void Browser::enterSlot(int n) {
     emit slotEntered(n);
     setFolderCaptions(n);
     s.currentFolder = s.slotFolders.at(n);
-    s.currentEntryNo = s.slotEntryNo[n];
-    listFolder(s.currentFolder, Placement{s.currentEntryNo, s.slotTopRow[n]});
+    listFolder(s.currentFolder, Placement{s.slotEntryNo[n], s.slotTopRow[n]});
 }
 
 void Browser::setFolderCaptions(int slot) {
@@ -271,7 +270,6 @@ void Browser::updateIndicator(const QString& text) {
 }
 
 void Browser::selectionMoved(int row) {
-    m_state.currentEntryNo = row + 1;
     m_curNumCaption = QStringLiteral("File ") + number(row + 1);
     emit captionsChanged();
     const IndicatorKind kind = indicatorKindOf(m_grid.cell(1, row));

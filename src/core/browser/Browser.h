@@ -104,6 +104,9 @@ class Browser : public QObject, public InputReceiver {
     // Fills the state, reads the settings and lists the current folder. Returns true when this copy must end
     // right after start-up because another copy is running.
     bool start(const StartupEnvironment& environment);
+    // The selected entry's number, counted from 1: the grid's row, or while the listed folder is awaited the
+    // entry its listing will select.
+    int currentEntryNo() const { return currentPlace().entryNo; }
     // Where start-up placed the window (outer frame, screen pixels).
     QPoint startPosition() const { return {m_state.startPosX, m_state.startPosY}; }
     // The end of the run: the settings are written.

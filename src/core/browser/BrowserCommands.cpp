@@ -10,7 +10,7 @@ bool Browser::take(const Input& input) {
 }
 
 bool Browser::selectedRowHoldsAnEntry() const {
-    return m_state.entryNames.size() >= m_state.currentEntryNo;
+    return m_state.entryNames.size() > m_grid.row();
 }
 
 void Browser::run(MainWindowKeys::Binding binding) {
@@ -85,18 +85,15 @@ void Browser::pageStep(int direction, PageStart start) {
     else if (m_grid.topRow() > kPage)
         m_grid.setTopRow(m_grid.topRow() - kPage);
     m_grid.selectRow(m_grid.row() + direction * (kPage - 1));
-    m_state.currentEntryNo = m_grid.row() + 1;
 }
 
 void Browser::toggleFirstLast() {
     const int count = m_state.entryCount;
     if (count <= 0) return;
     if (m_grid.row() == 0 || m_grid.row() < count / 2) {
-        m_state.currentEntryNo = count;
         m_grid.selectRow(count - 1);
         m_grid.setTopRow(count >= 12 ? count - 11 : 0);
     } else {
-        m_state.currentEntryNo = 1;
         m_grid.selectRow(0);
         m_grid.setTopRow(0);
     }

@@ -39,7 +39,7 @@ void Browser::runLimited(BackgroundCalls::Work work, std::function<void()> answe
 }
 
 void Browser::openSelected() {
-    const int index = m_state.currentEntryNo - 1;
+    const int index = m_grid.row();
     const QString cellText = m_grid.cell(1, index);
     m_state.selectedName = TextRules::trimmed(cellText);
     if (m_state.selectedName.isEmpty() || index >= m_state.entryNameBytes.size()) return;
@@ -106,7 +106,6 @@ void Browser::enterFolder(const QString& path) {
     MainState& s = m_state;
     s.currentFolder = path;
     s.slotFolders[s.currentSlot] = path;
-    s.currentEntryNo = 1;
     s.slotEntryNo[s.currentSlot] = 1;
     s.slotTopRow[s.currentSlot] = 0;
     setFolderCaptions(s.currentSlot);
@@ -114,7 +113,7 @@ void Browser::enterFolder(const QString& path) {
 }
 
 void Browser::deleteSelected() {
-    const int index = m_state.currentEntryNo - 1;
+    const int index = m_grid.row();
     if (m_state.entryNames.size() <= index || index < 0) return;
     m_state.selectedName = m_state.entryNames.at(index);
     buildSelectedPath();

@@ -10,7 +10,8 @@
 
 // The browser state the main window carries for the whole run: what the settings file holds, and what the
 // run adds to it. Slot-indexed arrays use 1..10; index 0 is unused so that slot numbers read the same
-// everywhere.
+// everywhere. The selection is the entry grid's row alone: currentEntryNo is the settings file's, read at
+// start-up and written with every save (Browser::currentEntryNo is the live one).
 struct MainState : Settings {
     QString selectedName;
     QString selectedPath;

@@ -27,9 +27,10 @@ void EntryGrid::setOpened(int row, bool opened) {
 void EntryGrid::selectRow(int row) {
     row = std::clamp(row, 0, kRows - 1);
     if (row == m_row) return;
-    if (m_selectionStep) m_selectionStep(row);
     const int old = m_row;
     m_row = row;
+    // Whoever the step tells of the new row may read the selection back from the grid.
+    if (m_selectionStep) m_selectionStep(row);
     if (row < m_topRow)
         setTopRow(row);
     else if (row > lastVisibleRow())

@@ -23,7 +23,8 @@ class EntryGrid : public QObject {
 
     explicit EntryGrid(QObject* parent = nullptr);
 
-    // Runs with the new row whenever the selection moves to a different row, before the change is shown.
+    // Runs with the new row whenever the selection moves to a different row: row() gives it already, and the
+    // change is not shown yet.
     void setSelectionStep(std::function<void(int row)> step) { m_selectionStep = std::move(step); }
 
     const QString& cell(int column, int row) const;

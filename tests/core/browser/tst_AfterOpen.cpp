@@ -68,7 +68,6 @@ class TestAfterOpen : public QObject {
         QVERIFY(f.enter());
         QCOMPARE(f.browser.state().currentFolder, f.tree.filePath(folder));
         QCOMPARE(f.selectedName(), selected);
-        QCOMPARE(f.browser.state().currentEntryNo, f.browser.grid().row() + 1);
         if (entry != "Sub") QCOMPARE(f.system.opener->opened(), QByteArrayList{f.pathOf(entry)});
     }
 

@@ -76,7 +76,6 @@ class TestDeleteSelected : public QObject {
         QVERIFY(!f.exists(name.toUtf8()));
         QCOMPARE(f.browser.state().entryCount, 10);
         QCOMPARE(f.browser.grid().row(), entry - 1);
-        QCOMPARE(f.browser.state().currentEntryNo, entry);
         QCOMPARE(f.browser.grid().cell(1, entry - 1), nowShown);
         QCOMPARE(f.browser.state().indicatorKind,
                  nowShown == " " ? IndicatorKind::NoEntry : IndicatorKind::File);

@@ -58,7 +58,7 @@ class TestDropOnWindow : public QObject {
         QCOMPARE(f.browser.folderButtonCaption(), "  2");
         // What was selected stays selected, also where the new folder has no entry there.
         QCOMPARE(s.currentSlot, 2);
-        QCOMPARE(s.currentEntryNo, 15);
+        QCOMPARE(f.browser.currentEntryNo(), 15);
         QCOMPARE(f.browser.grid().row(), 14);
         QCOMPARE(s.slotEntryNo[3], 3);
         QCOMPARE(s.slotFolders[3], f.slotPath(3));

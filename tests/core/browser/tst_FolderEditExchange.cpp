@@ -51,7 +51,7 @@ class TestFolderEditExchange : public QObject {
         QCOMPARE(s.currentSlot, 7);
         QCOMPARE(s.currentFolder, f.slotPath(7));
         // Slot 7 gets back its own entry; the slot left behind keeps its place for later.
-        QCOMPARE(s.currentEntryNo, 33);
+        QCOMPARE(f.browser.currentEntryNo(), 33);
         QCOMPARE(s.slotEntryNo[2], 12);
         const QByteArray ini = f.iniBytes();
         QVERIFY2(ini.contains("cur_folder_no=7"), ini.constData());
@@ -66,7 +66,7 @@ class TestFolderEditExchange : public QObject {
         f.browser.editFolders();
         QCOMPARE(f.browser.state().currentSlot, 2);
         QCOMPARE(f.browser.state().entryCount, 36);
-        QCOMPARE(f.browser.state().currentEntryNo, 12);
+        QCOMPARE(f.browser.currentEntryNo(), 12);
         QVERIFY(f.iniBytes() != f.iniBefore);
         QVERIFY(f.iniBytes().contains("cur_file_no=12"));
     }

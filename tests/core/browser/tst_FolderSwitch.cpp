@@ -21,16 +21,16 @@ class TestFolderSwitch : public QObject {
         SwitchFixture f;
         f.browser.grid().setTopRow(20);
         f.browser.grid().selectRow(24);
-        QCOMPARE(f.browser.state().currentEntryNo, 25);
+        QCOMPARE(f.browser.currentEntryNo(), 25);
         f.browser.switchSlot(5);
         QCOMPARE(f.browser.state().currentSlot, 5);
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(5));
-        QCOMPARE(f.browser.state().currentEntryNo, 5); // slot 5's default entry
+        QCOMPARE(f.browser.currentEntryNo(), 5); // slot 5's default entry
         QCOMPARE(f.browser.grid().row(), 4);
         QCOMPARE(f.browser.state().slotEntryNo[2], 25);
         QCOMPARE(f.browser.state().slotTopRow[2], 20);
         f.browser.switchSlot(2);
-        QCOMPARE(f.browser.state().currentEntryNo, 25);
+        QCOMPARE(f.browser.currentEntryNo(), 25);
         QCOMPARE(f.browser.grid().row(), 24);
         QCOMPARE(f.browser.grid().topRow(), 20);
         QCOMPARE(f.browser.state().slotEntryNo[5], 5);
@@ -57,7 +57,7 @@ class TestFolderSwitch : public QObject {
         QSignalSpy cells(&f.browser.grid(), &EntryGrid::rowsChanged);
         f.browser.switchSlot(slot);
         QCOMPARE(f.browser.state().currentSlot, 2);
-        QCOMPARE(f.browser.state().currentEntryNo, 10);
+        QCOMPARE(f.browser.currentEntryNo(), 10);
         QCOMPARE(captions.size(), 0);
         QCOMPARE(cells.size(), 0);
     }
@@ -103,7 +103,7 @@ class TestFolderSwitch : public QObject {
         f.browser.switchSlot(2);
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QCOMPARE(f.browser.state().entryCount, 71);
-        QCOMPARE(f.browser.state().currentEntryNo, 31);
+        QCOMPARE(f.browser.currentEntryNo(), 31);
     }
 
     void fewerEntriesLeaveTheSelectionOnABlankRow() {
@@ -111,7 +111,7 @@ class TestFolderSwitch : public QObject {
         f.browser.state().slotEntryNo[5] = 40;
         f.browser.state().slotTopRow[5] = 35;
         f.browser.switchSlot(5);
-        QCOMPARE(f.browser.state().currentEntryNo, 40);
+        QCOMPARE(f.browser.currentEntryNo(), 40);
         QCOMPARE(f.browser.grid().cell(1, 39), " ");
         QCOMPARE(f.browser.state().indicatorKind, IndicatorKind::NoEntry);
         QCOMPARE(f.browser.curNumCaption(), "File 40");

@@ -104,7 +104,6 @@ class TestListingStaysCurrent : public QObject {
 
         QCOMPARE(f.selectedName(), selected);
         QCOMPARE(f.browser.grid().row(), row);
-        QCOMPARE(f.state().currentEntryNo, row + 1);
         QCOMPARE(f.browser.curNumCaption(), QStringLiteral("File %1").arg(row + 1));
         QCOMPARE(f.browser.grid().topRow(), topRow < 0 ? topBefore : topRow);
         QCOMPARE(f.state().indicatorKind, selected.isEmpty() ? IndicatorKind::NoEntry : IndicatorKind::File);
@@ -184,7 +183,7 @@ class TestListingStaysCurrent : public QObject {
         QVERIFY(f.browser.waitSign().isEmpty());
         QVERIFY(f.state().awaitedFolder.isEmpty());
         f.browser.take(Input::ofKey(VirtualKey::Down));
-        QCOMPARE(f.state().currentEntryNo, 6);
+        QCOMPARE(f.browser.currentEntryNo(), 6);
 
         f.system.held->releaseAll();
         f.waitForCalls();

@@ -46,7 +46,7 @@ class TestOpenSelected : public QObject {
         QCOMPARE(f.browser.state().currentFolder, folder);
         QCOMPARE(f.browser.state().slotFolders[2], folder);
         QCOMPARE(f.browser.folderLabelCaption(), folder);
-        QCOMPARE(f.browser.state().currentEntryNo, 1);
+        QCOMPARE(f.browser.currentEntryNo(), 1);
         QCOMPARE(f.browser.state().slotEntryNo[2], 1);
         QCOMPARE(f.browser.grid().row(), 0);
         QCOMPARE(f.browser.grid().topRow(), 0);
@@ -61,7 +61,7 @@ class TestOpenSelected : public QObject {
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         f.open("..");
         QCOMPARE(f.browser.state().slotFolders[2], f.tree.path());
-        QCOMPARE(f.browser.state().currentEntryNo, 1);
+        QCOMPARE(f.browser.currentEntryNo(), 1);
     }
 
     void theRootStaysTheRoot() {

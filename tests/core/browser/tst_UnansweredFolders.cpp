@@ -76,7 +76,7 @@ class TestUnansweredFolders : public QObject {
 
         f.browser.switchSlot(kHeldSlot);
         QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
-        QCOMPARE(f.state().currentEntryNo, 4);
+        QCOMPARE(f.browser.currentEntryNo(), 4);
     }
 
     // The answer for the folder still shown fills the list; the selection goes where the slot remembers,
@@ -93,7 +93,7 @@ class TestUnansweredFolders : public QObject {
         QVERIFY(f.iniBytes().contains("cur_file_no=7"));
         f.release();
         QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
-        QCOMPARE(f.state().currentEntryNo, kHeldSlot); // a slot starts on the entry of its own number
+        QCOMPARE(f.browser.currentEntryNo(), kHeldSlot); // a slot starts on the entry of its own number
         QCOMPARE(f.browser.grid().row(), kHeldSlot - 1);
         QCOMPARE(f.state().indicatorKind, IndicatorKind::File);
         // Once for the held folder, not again when it answers (a slow start may have waited for slot 2 too).

@@ -91,7 +91,7 @@ class TestDesktopMediaKeys : public QObject {
         QCOMPARE(a.currentSlot, b.currentSlot);
         QCOMPARE(QDir(byBus.tree.path()).relativeFilePath(a.currentFolder),
                  QDir(byKey.tree.path()).relativeFilePath(b.currentFolder));
-        QCOMPARE(a.currentEntryNo, b.currentEntryNo);
+        QCOMPARE(byBus.browser.currentEntryNo(), byKey.browser.currentEntryNo());
         QVERIFY(a.slotEntryNo == b.slotEntryNo);
         QVERIFY(a.slotTopRow == b.slotTopRow);
         QCOMPARE(a.slotEntryNo[2], 12);

@@ -31,11 +31,16 @@ class KeyFixture : public CoreFixture {
         fillSlot(2, files);
         writeIni(StartSettings(2).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
+        QObject::connect(&browser, &Browser::selectedEntryChanged,
+                         [this] { told.append(browser.currentEntryNo()); });
     }
     void place(int row, int top) {
         browser.grid().setTopRow(top);
         browser.grid().selectRow(row);
+        told.clear();
     }
+    // The entry number the browser gave whoever it told that the selection moved, as they read it then.
+    QList<int> told;
 };
 
 class TestKeyCommands : public QObject {
@@ -91,7 +96,7 @@ class TestKeyCommands : public QObject {
         else
             press(f.browser, {command == "left" ? VirtualKey::Left : VirtualKey::Right, {}, ctrl});
         QCOMPARE(f.browser.grid().row(), to);
-        QCOMPARE(f.browser.state().currentEntryNo, to + 1);
+        if (to != from) QCOMPARE(f.told.last(), to + 1);
         // The selected row is always in view.
         QVERIFY(f.browser.grid().topRow() <= to && to <= f.browser.grid().lastVisibleRow());
     }
@@ -124,7 +129,7 @@ class TestKeyCommands : public QObject {
         press(f.browser, {VirtualKey::None, u'#'});
         QCOMPARE(f.browser.grid().row(), row);
         QCOMPARE(f.browser.grid().topRow(), top);
-        QCOMPARE(f.browser.state().currentEntryNo, row + 1);
+        if (row != from) QCOMPARE(f.told.last(), row + 1);
     }
 
     void toggleInAFolderWithoutEntriesDoesNothing() {

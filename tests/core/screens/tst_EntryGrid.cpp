@@ -74,8 +74,8 @@ class TestEntryGrid : public QObject {
         EntryGrid grid;
         QList<int> steps;
         grid.setSelectionStep([&](int row) {
-            // The step sees the grid as it was, like a toolkit's "about to select" event.
-            QCOMPARE(grid.row(), steps.isEmpty() ? 0 : steps.last());
+            // The grid holds the selection alone: whoever the step tells reads the new row back from it.
+            QCOMPARE(grid.row(), row);
             steps.append(row);
         });
         grid.selectRow(0);

@@ -215,7 +215,7 @@ class TestMainWindow : public QObject {
         selectedRowIs(13);
         QVERIFY(list->child(0)->state().invisible);
         QVERIFY(list->tableInterface()->selectRow(7));
-        QCOMPARE(f.browser.state().currentEntryNo, 8);
+        QCOMPARE(f.browser.currentEntryNo(), 8);
         selectedRowIs(7);
 
         QCOMPARE(names.at(0), "..");
@@ -253,7 +253,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(f.window->browser().grid().row(), row);
         QCOMPARE(f.window->browser().grid().topRow(), top);
         QCOMPARE(f.window->entryNumberLabel->text(),
-                 "File " + QString::number(f.window->browser().state().currentEntryNo));
+                 "File " + QString::number(f.window->browser().currentEntryNo()));
     }
 
     // A step repaints the rows and the captions that changed, never the window behind them, also when the
@@ -342,7 +342,7 @@ class TestMainWindow : public QObject {
         WindowFixture f;
         EntryGridView* grid = f.window->entryList;
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rowRect(7).center());
-        QCOMPARE(f.window->browser().state().currentEntryNo, 8);
+        QCOMPARE(f.window->browser().currentEntryNo(), 8);
     }
 
     void logButtonShowsAndHidesTheLog() {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     real->window.show();
     // Only the virtual pad counts, whatever devices the machine has.
     VirtualPad::useVirtualPadsOnly();
-    SdlGameControllers controllers(real->browser.log());
+    SdlGameControllers controllers([&](const QString& line) { real->browser.log().append(line); });
     QObject::connect(&controllers, &SdlGameControllers::buttonChanged, &real->browser.input(),
                      &InputRouter::padButtonChanged);
 

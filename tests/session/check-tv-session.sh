@@ -3,17 +3,17 @@
 # checks what it promises: Selvora comes up focused at its own size in the middle (twice that on a wide
 # output) and is started again after a crash; a player fills the output; the Home key, the settings' home_key
 # and a second start bring Selvora forward from a player, also from one in full screen, and keys reach it;
-# the way out ends Selvora normally, with its settings saved, and the session with it.
+# Selvora ended normally (the way out, its window closed, SIGTERM) saves its settings and ends the session.
 #   tests/session/check-tv-session.sh <build folder>
 set -euo pipefail
 build=$(readlink -f "$1")
 
 fail() {
     echo "FAIL: $*" >&2
-    [ -z "${work:-}" ] || { echo "--- session log (last lines)" >&2; tail -n 40 "$work/session.log" >&2 || true; }
+    [ -z "${run:-}" ] || { echo "--- session log (last lines)" >&2; tail -n 40 "$run/session.log" >&2 || true; }
     exit 1
 }
-for tool in sway Xwayland foot wtype jq swaymsg setpriv; do
+for tool in sway Xwayland foot wtype jq swaymsg setpriv desktop-file-validate; do
     command -v "$tool" >/dev/null || fail "$tool is missing: scripts/install-deps.sh test installs it"
 done
 
@@ -34,49 +34,62 @@ desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [ -x "$work/prefix/bin/$exec_line" ] || fail "the session's command $exec_line is not in bin/"
 
-# sway will not run as root: as root the session runs as nobody, in a home and a runtime folder of its own.
-home=$work/home
-mkdir -p "$home/.config/selvora" "$home/videos" "$work/run"
+# sway will not run as root: as root the session runs as nobody.
 as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
-fi
-touch "$home/videos/a.mp4" "$home/videos/b.mp4" "$home/videos/c.mp4"
-cat >"$home/.config/selvora/selvora.ini" <<EOF
-[Setting]
-folder1=$home/videos
-home_key=F20
-[Log]
-cur_folder_no=1
-cur_folder=$home/videos
-cur_file_no=1
-EOF
-[ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$home" "$work/run"
-chmod 700 "$work/run"
+[ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+milliseconds() { date +%s%3N; }
 
-environment=(env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$work/run"
-    LANG=C.UTF-8 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1)
-setsid "${as_user[@]}" "${environment[@]}" "$work/prefix/bin/$exec_line" >"$work/session.log" 2>&1 </dev/null &
-session=$!
-
-# Every wait below ends on its condition; the deadline only keeps a broken session from hanging the test.
+# Every wait ends on its condition; the deadline only keeps a broken session from hanging the test.
 deadline_seconds=20
 until_true() {
     local what=$1
     shift
     local end=$((SECONDS + deadline_seconds))
     until "$@"; do
-        kill -0 "$session" 2>/dev/null || fail "the session ended while waiting for: $what"
-        ((SECONDS < end)) || fail "no $what within ${deadline_seconds} s"
+        ((SECONDS < end)) || fail "no $what within $deadline_seconds s"
         sleep 0.02
     done
 }
-socket_there() { compgen -G "$work/run/sway-ipc.*.sock" >/dev/null; }
-until_true "sway IPC socket in the runtime folder" socket_there
-socket=$(compgen -G "$work/run/sway-ipc.*.sock")
-client=("${as_user[@]}" env XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$socket")
+session_runs() { kill -0 "$session" 2>/dev/null; }
+until_running() {
+    local what=$1
+    shift
+    # shellcheck disable=SC2317 # called through until_true
+    check() { session_runs || fail "the session ended while waiting for $what"; "$@"; }
+    until_true "$what" check "$@"
+}
+
+# A session of its own for each run: a home with a folder of videos and settings that list it and name the
+# given home_key, a runtime folder, and the session's command started as the display manager starts it.
+start_session() {
+    home_key=$1
+    run=$(mktemp -d "$work/run-XXXXXX")
+    chmod 755 "$run"
+    home=$run/home
+    mkdir -p "$home/.config/selvora" "$home/videos" "$run/runtime"
+    touch "$home/videos/a.mp4" "$home/videos/b.mp4" "$home/videos/c.mp4"
+    printf '%s\n' "[Setting]" "folder1=$home/videos" "home_key=$home_key" "[Log]" "cur_folder_no=1" \
+        "cur_folder=$home/videos" "cur_file_no=1" >"$home/.config/selvora/selvora.ini"
+    [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$home" "$run/runtime"
+    chmod 700 "$run/runtime"
+    setsid "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+        XDG_RUNTIME_DIR="$run/runtime" LANG=C.UTF-8 WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 "$work/prefix/bin/$exec_line" >"$run/session.log" 2>&1 </dev/null &
+    session=$!
+    # shellcheck disable=SC2317 # called through until_running
+    sockets_there() {
+        compgen -G "$run/runtime/sway-ipc.*.sock" >/dev/null && compgen -G "$run/runtime/wayland-*.lock" >/dev/null
+    }
+    until_running "sway's sockets in the runtime folder" sockets_there
+    local socket display
+    socket=$(compgen -G "$run/runtime/sway-ipc.*.sock")
+    display=$(basename "$(compgen -G "$run/runtime/wayland-*.lock")" .lock)
+    client=("${as_user[@]}" env XDG_RUNTIME_DIR="$run/runtime" WAYLAND_DISPLAY="$display" SWAYSOCK="$socket")
+    until_running "focused Selvora" focused_is selvora
+}
 sway_ask() { "${client[@]}" swaymsg "$@"; }
-type_keys() { "${client[@]}" wtype "$@"; }
+# One call to wtype is one fresh virtual keyboard, whose first key is lost: F13 goes first and means nothing.
+type_keys() { "${client[@]}" wtype -k F13 "$@"; }
 
 # The windows as a JSON array: each one's program, focus, size and place, full screen or not, and whether it
 # is on top. jq -e on a stream that is empty succeeds, so every check asks a question of the whole array.
@@ -91,90 +104,103 @@ windows_have() { windows | jq -e "$@" >/dev/null; }
 selvora_pid() { windows | jq '[.[] | select(.app == "selvora" and .name == "Selvora")][0].pid'; }
 focused_is() { windows_have --arg app "$1" 'any(.[]; .focused and .app == $app and .top)'; }
 output_rect() { sway_ask -t get_outputs | jq -c '.[] | select(.active) | .rect'; }
-milliseconds() { date +%s%3N; }
-
-until_true "focused Selvora" focused_is selvora
-[ "$(sway_ask -t get_bar_config | jq length)" = 0 ] || fail "the session shows a bar"
 
 # Started again after a crash, within 5 s, and placed for the output it finds: at its own size in the middle,
-# twice that (by Qt) on an output wider than 2560 pixels.
+# twice that (drawn by Qt, the output stays at scale 1) on an output wider than 2560 pixels.
 restart_on() {
     local mode=$1 width=$2 height=$3
     sway_ask -q "output * mode --custom $mode" || fail "cannot set the output to $mode"
-    local old
+    local old killed took output
     old=$(selvora_pid)
-    local killed
     killed=$(milliseconds)
     kill -KILL "$old"
+    # shellcheck disable=SC2317 # called through until_running
     new_selvora() { windows_have --argjson old "$old" 'any(.[]; .app == "selvora" and .pid != $old and .focused)'; }
-    until_true "Selvora started again after SIGKILL" new_selvora
-    local took=$(($(milliseconds) - killed))
+    until_running "Selvora started again after SIGKILL" new_selvora
+    took=$(($(milliseconds) - killed))
     ((took <= 5000)) || fail "Selvora was started again only after $took ms"
     echo "started again after a crash in $took ms on $mode"
-    local output
     output=$(output_rect)
     windows_have --argjson out "$output" --argjson w "$width" --argjson h "$height" 'any(.[];
         .app == "selvora" and .rect.width == $w and .rect.height == $h and .border == "none"
         and .rect.x == $out.x + (($out.width - $w) / 2 | floor) and .rect.y == $out.y + (($out.height - $h) / 2 | floor))' ||
         fail "Selvora on $mode is not ${width}x${height} in the middle: $(windows)"
+    sway_ask -t get_outputs | jq -e 'all(.[] | select(.active); .scale == 1)' >/dev/null ||
+        fail "the output is scaled by the compositor"
 }
-restart_on 3840x2160 3552 1680
-restart_on 1920x1080 1776 840
 
 player=0
-# A player started as the desktop would: it takes the focus and fills the output; full_screen makes it ask for
-# full screen itself.
+# A player started as the desktop would start it: it takes the focus and fills the output; --fullscreen makes
+# it ask for full screen itself.
 start_player() {
     player=$((player + 1))
     sway_ask -q exec "foot $* --app-id=player$player sleep 600"
-    until_true "focused player$player" focused_is "player$player"
+    until_running "focused player$player" focused_is "player$player"
     windows_have --arg app "player$player" --argjson out "$(output_rect)" \
         'any(.[]; .app == $app and .rect == $out and .border == "none")' ||
         fail "player$player does not fill the output: $(windows)"
 }
 
-# One call to wtype is one fresh virtual keyboard, whose first key is lost: F13 goes first and means nothing.
 forward_with() {
-    local what=$1
+    local what=$1 started took
     shift
-    local started
     started=$(milliseconds)
     "$@"
-    until_true "Selvora forward after $what" focused_is selvora
-    local took=$(($(milliseconds) - started))
+    until_running "Selvora forward after $what" focused_is selvora
+    took=$(($(milliseconds) - started))
     echo "$what: Selvora focused in $took ms"
     ((took <= 1000)) || fail "$what took $took ms to bring Selvora forward"
-    windows_have 'any(.[]; .fullscreen != 0)' && fail "a player still covers Selvora: $(windows)"
-    return 0
+    ! windows_have 'any(.[]; .fullscreen != 0)' || fail "a player still covers Selvora after $what: $(windows)"
 }
 
+# Selvora ended normally: the session ends with it, and the saved settings hold the line expected (a line
+# only a save writes, or what was typed into Selvora long enough before).
+end_with() {
+    local how=$1 saved=$2
+    shift 2
+    "$@"
+    until_true "end of the session after $how" eval '! session_runs'
+    wait "$session" || fail "the session ended with status $? after $how"
+    session=
+    local ini=$home/.config/selvora/selvora.ini
+    grep -qxE "$saved" "$ini" || fail "no line $saved in the settings saved after $how: $(cat "$ini")"
+    grep -qxF "home_key=$home_key" "$ini" || fail "the settings lost home_key after $how: $(cat "$ini")"
+    echo "$how: the session ended, the settings saved"
+}
+
+start_session F20
+[ "$(sway_ask -t get_bar_config | jq length)" = 0 ] || fail "the session shows a bar"
+restart_on 3840x2160 3552 1680
+restart_on 1920x1080 1776 840
+grep -q 'starting it again' "$run/session.log" || fail "the session log does not say that Selvora was started again"
+
 start_player
-forward_with "Home over a player" type_keys -k F13 -k XF86HomePage
-type_keys -k F13 -k Down
+forward_with "Home over a player" type_keys -k XF86HomePage
+type_keys -k Down
 start_player --fullscreen
 windows_have --arg app "player$player" 'any(.[]; .app == $app and .fullscreen == 1)' ||
     fail "the player did not go full screen: $(windows)"
-forward_with "Home over a full-screen player" type_keys -k F13 -k XF86HomePage
+forward_with "Home over a full-screen player" type_keys -k XF86HomePage
 start_player --fullscreen
-forward_with "home_key F20 over a full-screen player" type_keys -k F13 -k F20
+forward_with "home_key F20 over a full-screen player" type_keys -k F20
 start_player --fullscreen
 forward_with "a second start over a full-screen player" sway_ask -q exec selvora
+end_with "Ctrl+Alt+BackSpace" 'cur_file_no=2' type_keys -M ctrl -M alt -k BackSpace -m alt -m ctrl
 
-# The way out: Selvora ends as on a logout, saves, and the session ends.
-type_keys -k F13 -M ctrl -M alt -k BackSpace -m alt -m ctrl
-session_over() { ! kill -0 "$session" 2>/dev/null; }
-until_true_after_end() {
-    local end=$((SECONDS + deadline_seconds))
-    until session_over; do
-        ((SECONDS < end)) || fail "the session did not end after Ctrl+Alt+BackSpace"
-        sleep 0.02
-    done
-}
-until_true_after_end
-wait "$session" || fail "the session ended with status $?"
-session=
-grep -q 'starting it again' "$work/session.log" || fail "the session log does not say that Selvora was started again"
-ini=$home/.config/selvora/selvora.ini
-grep -qx 'cur_file_no=2' "$ini" || fail "the Down typed in the session is not in the saved settings: $(cat "$ini")"
-grep -qx 'home_key=F20' "$ini" || fail "the settings lost home_key: $(cat "$ini")"
+# The other normal ends, each in a session of its own. Each row: home_key, how Selvora ends, the command that
+# ends it. A home_key that is no plain key name would, taken as it is, end the binding and run a command of its
+# own in sway (here one whose mark, a workspace, sway shows at once): the session binds no such key and says
+# so.
+while IFS='|' read -r -u 3 key how command; do
+    start_session "$key"
+    if [[ ! $key =~ ^[A-Za-z0-9_]+$ ]]; then
+        ! sway_ask -t get_workspaces | jq -e 'any(.[]; .name == "injected")' >/dev/null ||
+            fail "home_key $key ran a command in sway"
+        grep -qF "home_key is not a key name" "$run/session.log" || fail "the session took home_key $key"
+    fi
+    end_with "$how" 'last_pos_x=-?[0-9]+' eval "$command"
+done 3<<'EOF'
+F20;workspace injected;nop|Selvora's window closed|sway_ask -q '[class="^selvora$"] kill'
+F20|SIGTERM to Selvora|kill -TERM "$(selvora_pid)"
+EOF
 echo "PASS: the TV session"

@@ -18,13 +18,59 @@ for tool in sway Xwayland foot wtype jq swaymsg setpriv desktop-file-validate; d
 done
 
 work=$(mktemp -d /tmp/selvora-tv-session-XXXXXX)
+chmod 755 "$work"
 session=
+# Under the sanitizers (test.sh) their options name files by path: the suppressions, which nobody may be
+# unable to read where they lie, and the prefix of the reports, in a folder nobody may not write. The session
+# gets copies of the one and a folder of its own for the other; its reports are carried back when the test
+# ends, where they count as any other.
+sanitizer_options=()
+report_folders=()
+pass_sanitizer_options() {
+    mkdir -p "$work/sanitizers"
+    local name option value folder result
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+        [ -n "${!name:-}" ] || continue
+        result=()
+        IFS=: read -r -a options <<<"${!name}"
+        for option in "${options[@]}"; do
+            value=${option#*=}
+            case $option in
+            suppressions=*)
+                cp "$value" "$work/sanitizers/$name.supp"
+                option=suppressions=$work/sanitizers/$name.supp
+                ;;
+            log_path=stderr | log_path=stdout) ;;
+            log_path=*)
+                folder=$work/sanitizers/$name
+                mkdir -p "$folder"
+                [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$folder"
+                report_folders+=("$folder|$(dirname "$value")")
+                option=log_path=$folder/tv-session-$(basename "$value")
+                ;;
+            esac
+            result+=("$option")
+        done
+        sanitizer_options+=("$name=$(IFS=:; echo "${result[*]}")")
+    done
+    chmod -R a+rX "$work/sanitizers"
+}
+carry_back_reports() {
+    local entry report
+    for entry in "${report_folders[@]}"; do
+        for report in "${entry%%|*}"/*; do
+            [ -s "$report" ] && cp "$report" "${entry#*|}/"
+        done
+    done
+    return 0
+}
 cleanup() {
     [ -z "$session" ] || kill -KILL -- "-$session" 2>/dev/null || true
+    carry_back_reports
     rm -rf "$work"
 }
 trap cleanup EXIT
-chmod 755 "$work"
+pass_sanitizer_options
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 chmod -R a+rX "$work/prefix"
 
@@ -74,7 +120,7 @@ start_session() {
     chmod 700 "$run/runtime"
     setsid "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \
         XDG_RUNTIME_DIR="$run/runtime" LANG=C.UTF-8 WLR_BACKENDS=headless WLR_RENDERER=pixman \
-        WLR_LIBINPUT_NO_DEVICES=1 "$work/prefix/bin/$exec_line" >"$run/session.log" 2>&1 </dev/null &
+        WLR_LIBINPUT_NO_DEVICES=1 "${sanitizer_options[@]}" "$work/prefix/bin/$exec_line" >"$run/session.log" 2>&1 </dev/null &
     session=$!
     # shellcheck disable=SC2317 # called through until_running
     sockets_there() {

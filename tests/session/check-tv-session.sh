@@ -13,7 +13,7 @@ fail() {
     [ -z "${run:-}" ] || { echo "--- session log (last lines)" >&2; tail -n 40 "$run/session.log" >&2 || true; }
     exit 1
 }
-for tool in sway Xwayland foot wtype jq swaymsg setpriv desktop-file-validate; do
+for tool in sway Xwayland foot wtype jq swaymsg setpriv desktop-file-validate man; do
     command -v "$tool" >/dev/null || fail "$tool is missing: scripts/install-deps.sh test installs it"
 done
 
@@ -79,6 +79,10 @@ entry=$work/prefix/share/wayland-sessions/selvora.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [ -x "$work/prefix/bin/$exec_line" ] || fail "the session's command $exec_line is not in bin/"
+page=$(MANWIDTH=80 MAN_KEEP_STDERR=1 man --warnings -l "$work/prefix/share/man/man1/$exec_line.1.gz" 2>"$work/man.err") ||
+    fail "the session's command has no manual page"
+[ ! -s "$work/man.err" ] || fail "man reports: $(cat "$work/man.err")"
+grep -q 'Ctrl+Alt+BackSpace' <<<"$page" || fail "the manual page does not name the way out"
 
 # sway will not run as root: as root the session runs as nobody.
 as_user=()

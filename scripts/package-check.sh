@@ -50,10 +50,11 @@ session_entry=/usr/share/wayland-sessions/selvora.desktop
 sway_config=/usr/share/selvora/session/sway.conf
 [ -x /usr/bin/selvora-session ] && [ -s "$session_entry" ] && [ -s "$sway_config" ] ||
     { echo "package check: FAILED (the TV session is not installed)"; exit 1; }
+# What the check needs beside the package: the recommended compositor and the desktop's validator.
+apt-get install -y -qq --no-install-recommends sway xwayland desktop-file-utils >/dev/null
 desktop-file-validate "$session_entry" || { echo "package check: FAILED (the session entry does not validate)"; exit 1; }
 grep -qx 'Exec=selvora-session' "$session_entry" ||
     { echo "package check: FAILED (the session entry does not start selvora-session)"; exit 1; }
-apt-get install -y -qq --no-install-recommends sway xwayland >/dev/null
 runtime=$(mktemp -d)
 chown "$user" "$runtime"
 chmod 700 "$runtime"

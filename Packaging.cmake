@@ -25,6 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Files go to their applications through xdg-open; the list and the dialogs are drawn in these two fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-ipafont-gothic, fonts-dejavu-core")
+# The TV session runs Selvora on sway through XWayland and reads the output's size with jq; the program on a
+# desktop needs none of them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sway, xwayland, jq")
 # speak=on says the selection through the desktop's speech service; without it the program is silent.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

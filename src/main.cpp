@@ -120,10 +120,12 @@ int main(int argc, char* argv[]) {
         gameControllers->setListening(activeWindow.isSelvoraWindowActive());
     });
     // Only an X window (XWayland's too) can be brought forward this way. The Home key is grabbed before the
-    // window shows, so that from the first frame on it never reaches the window as a key of its own.
+    // window shows, so that from the first frame on it never reaches the window as a key of its own; in the
+    // TV session the compositor holds it, and a grab of ours would see nothing.
     std::unique_ptr<ForwardWindow> forward;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        forward = std::make_unique<ForwardWindow>(window.winId(), browser.state().homeKey, toLog);
+        const QString homeKey = SessionPlatform::sessionHoldsHomeKey() ? QString() : browser.state().homeKey;
+        forward = std::make_unique<ForwardWindow>(window.winId(), homeKey, toLog);
         if (secondStarts)
             QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
                              &ForwardWindow::bringForward);

@@ -19,4 +19,8 @@ void preferX11OnWayland() {
     if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
 }
 
+bool sessionHoldsHomeKey() {
+    return qEnvironmentVariableIsSet("SELVORA_SESSION_HOLDS_HOME_KEY");
+}
+
 } // namespace SessionPlatform

@@ -13,4 +13,8 @@ QByteArray toForce(const QByteArray& qtPlatform, const QByteArray& waylandDispla
 // Sets QT_QPA_PLATFORM for this process where toForce asks for it; before the application object exists.
 void preferX11OnWayland();
 
+// True when the session Selvora runs in binds the Home key itself (the TV session says so through
+// SELVORA_SESSION_HOLDS_HOME_KEY): then there is nothing to grab, and nothing to report about the key.
+bool sessionHoldsHomeKey();
+
 } // namespace SessionPlatform

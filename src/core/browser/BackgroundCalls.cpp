@@ -152,6 +152,12 @@ bool BackgroundCalls::isIdle() const {
     return m_pool->inProgress == 0 && m_pool->queue.empty();
 }
 
+bool BackgroundCalls::isSettled() const {
+    const std::lock_guard lock(m_pool->mutex);
+    return m_pool->inProgress == 0 && m_pool->queue.empty() &&
+           std::ranges::all_of(m_pool->returned, [](const CallPtr& call) { return call->isGivenUp(); });
+}
+
 int BackgroundCalls::callsInProgress() const {
     const std::lock_guard lock(m_pool->mutex);
     return m_pool->inProgress;

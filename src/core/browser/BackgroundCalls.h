@@ -49,6 +49,8 @@ class BackgroundCalls : public QObject {
     bool hasReturned(const CallPtr& call) const;
     // No call has begun and not returned, and none waits for a thread.
     bool isIdle() const;
+    // Idle, and no answer of a returned call still waits for the event loop to run it.
+    bool isSettled() const;
     // Calls that have begun and not returned: the threads a file system holds at the moment.
     int callsInProgress() const;
     int threadCount() const;

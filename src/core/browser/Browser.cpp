@@ -131,7 +131,7 @@ Browser::FolderListing Browser::readFolder(FolderEnumerator& folders, const QStr
     if (!folders.isFolder(folder)) return listing;
     const QString lowerViewFileExt = TextRules::lowerCase(viewFileExt);
     QList<EnumeratedEntry> taken;
-    folders.firstTaken(
+    listing.read = folders.firstTaken(
         folder, [&](const EnumeratedEntry& entry) { return ScanRules::takes(entry, lowerViewFileExt); },
         Limits::kGridRows, taken, order);
     for (const EnumeratedEntry& entry : taken) {
@@ -188,7 +188,7 @@ std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_
             m_awaitedPlacement.reset();
         }
         showListing(folder, *listing, placement);
-        watchListedFolder();
+        watchListedFolder(listing->read, false);
         if (!late) return;
         updateIndicator(m_grid.cell(1, m_grid.row()));
         emit waitChanged();

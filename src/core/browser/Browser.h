@@ -61,8 +61,10 @@ class Browser : public QObject, public InputReceiver {
         m_answerLimit = answerLimit;
     }
     // What tells the browser that the listed folder changed. Without one, or for a folder it has no watch
-    // for, the listed folder is read again whenever a Selvora window becomes active, and every poll interval
-    // while one stays active.
+    // for (a share, or one whose watch ended because it went away), the listed folder is read again whenever
+    // a Selvora window becomes active, and every poll interval while one stays active. A folder without a
+    // watch asks for one again once a reading of it succeeds; a change of the mounts reads it again and
+    // decides its watch anew.
     void setFolderWatch(std::shared_ptr<FolderWatch> watch);
     // Bursts of changes are read at most once per gap.
     static constexpr std::chrono::milliseconds kRereadGap{1000};
@@ -160,6 +162,8 @@ class Browser : public QObject, public InputReceiver {
     struct FolderListing {
         QStringList names;
         QByteArrayList nameBytes;
+        // The folder was there to be read; a folder missing or unreadable lists nothing.
+        bool read = false;
     };
     struct ListingRead {
         BackgroundCalls::CallPtr call;
@@ -175,8 +179,13 @@ class Browser : public QObject, public InputReceiver {
     QString readKey(const QString& folder) const;
     BackgroundCalls::CallPtr startRead(const QString& folder, std::shared_ptr<FolderListing> listing,
                                        std::function<void()> answer);
-    void watchListedFolder();
+    // After a reading of the listed folder: asks for its watch, unless it has one that still holds. A watch
+    // asked for after a reread comes later than that reading, so what changed in between is read once more.
+    void watchListedFolder(bool folderRead, bool afterReread);
     void unwatch();
+    void watchEnded(FolderWatch::Id id);
+    // The listed folder may be another one at its path now: read again, and its watch decided after that.
+    void decideWatchAnew();
     void tryReread();
     void showReread(const FolderListing& listing);
     void takeEntries(const FolderListing& listing);
@@ -257,6 +266,12 @@ class Browser : public QObject, public InputReceiver {
     // The folder the watch is for, whether or not it has one (yet).
     QString m_watchedFolder;
     std::optional<FolderWatch::Id> m_watchId;
+    // While a watch is decided anew, the one held before, kept until the new one is there.
+    std::optional<FolderWatch::Id> m_keptWatchId;
+    // The watch of m_watchedFolder is asked for again at the next reading that succeeds.
+    bool m_watchAnew = false;
+    // Watches that ended while one was being added: the add may answer with one of them.
+    QList<FolderWatch::Id> m_endedWhileAdding;
     // Counts the watches asked for, so that one that comes after the list moved on is let go at once.
     quint64 m_watchSerial = 0;
     enum class WatchState { Adding, Watched, Unwatched };

@@ -1,52 +1,108 @@
-// Keeping the listed folder current: a change the watch reports, or the window's return for a folder without
-// one, reads the folder again in the background, and the list follows what changed without moving the person.
+// Keeping the listed folder current: a change the watch reports, the end of its watch, a change of the
+// mounts, or the window's return for a folder without a watch, reads the folder again in the background, and
+// the list follows what changed without moving the person.
 #include "core/browser/Browser.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 Browser::~Browser() {
     if (!m_watch) return;
-    m_watch->setChangeReport({});
+    m_watch->setReports({});
     unwatch();
 }
 
 void Browser::setFolderWatch(std::shared_ptr<FolderWatch> watch) {
     unwatch();
     m_watchedFolder.clear();
+    m_watchAnew = false;
     m_watch = std::move(watch);
     if (!m_watch) return;
-    m_watch->setChangeReport([this](FolderWatch::Id id) {
-        if (m_watchId == id) rereadListedFolder();
-    });
+    FolderWatch::Reports reports;
+    reports.changed = [this](FolderWatch::Id id) {
+        if (m_watchId == id || m_keptWatchId == id) rereadListedFolder();
+    };
+    reports.ended = [this](FolderWatch::Id id) { watchEnded(id); };
+    // A disk mounted on the listed folder or one above it, or taken away from there, says nothing through the
+    // folder's own watch, which stays with the folder it was made for.
+    reports.mountsChanged = [this] { decideWatchAnew(); };
+    m_watch->setReports(std::move(reports));
 }
 
 void Browser::unwatch() {
     ++m_watchSerial;
     m_watchState = WatchState::Unwatched;
-    if (m_watch && m_watchId) m_watch->remove(*m_watchId);
-    m_watchId.reset();
+    m_endedWhileAdding.clear();
+    for (std::optional<FolderWatch::Id>* held : {&m_watchId, &m_keptWatchId}) {
+        if (m_watch && *held) m_watch->remove(**held);
+        held->reset();
+    }
 }
 
-void Browser::watchListedFolder() {
-    if (m_listedFolder == m_watchedFolder) return;
+void Browser::decideWatchAnew() {
+    m_watchAnew = true;
+    rereadListedFolder();
+}
+
+void Browser::watchEnded(FolderWatch::Id id) {
+    // The add under way may have been given this very watch before it ended.
+    if (m_watchState == WatchState::Adding) m_endedWhileAdding.append(id);
+    if (m_keptWatchId == id) {
+        m_watch->remove(id);
+        m_keptWatchId.reset();
+    }
+    if (m_watchId != id) return;
+    // The folder went away, was moved, or its disk was taken away: until it lists again it is read like a
+    // folder without a watch.
+    unwatch();
+    decideWatchAnew();
+}
+
+void Browser::watchListedFolder(bool folderRead, bool afterReread) {
+    const bool sameFolder = m_listedFolder == m_watchedFolder;
+    if (sameFolder && !m_watchAnew) return;
+    // The same folder keeps its watch until the new one is there: adding it again gives the same watch, and a
+    // watch that never lapsed missed nothing.
+    std::optional<FolderWatch::Id> kept;
+    if (sameFolder && folderRead) {
+        kept = m_watchId ? m_watchId : m_keptWatchId;
+        m_watchId.reset();
+        m_keptWatchId.reset();
+    }
     unwatch();
     m_watchedFolder = m_listedFolder;
-    if (!m_watch || m_listedFolder.isEmpty()) return;
+    // A folder missing or unreadable (a mount point whose disk does not answer) has nothing to watch yet.
+    m_watchAnew = !folderRead;
+    if (!m_watch || !folderRead || m_listedFolder.isEmpty()) {
+        if (m_watch && kept) m_watch->remove(*kept);
+        return;
+    }
+    m_keptWatchId = kept;
     // Looking the folder up waits on its file system like any other call; until the watch is there, the list
     // just read is as fresh as anything a read would give.
     m_watchState = WatchState::Adding;
     auto id = std::make_shared<std::optional<FolderWatch::Id>>();
     const QByteArray folder = QFile::encodeName(m_listedFolder);
     m_calls.start([watch = m_watch, id, folder](BackgroundCalls::Call&) { *id = watch->add(folder); },
-                  [this, id, serial = m_watchSerial] {
+                  [this, id, afterReread, serial = m_watchSerial] {
                       if (serial != m_watchSerial) {
                           if (*id) m_watch->remove(**id);
                           return;
                       }
-                      m_watchId = *id;
+                      const std::optional<FolderWatch::Id> kept = std::exchange(m_keptWatchId, std::nullopt);
+                      const bool ended = *id && m_endedWhileAdding.contains(**id);
+                      m_endedWhileAdding.clear();
+                      m_watchId = ended ? std::nullopt : *id;
                       m_watchState = m_watchId ? WatchState::Watched : WatchState::Unwatched;
+                      if (ended) m_watch->remove(**id);
+                      if (kept) m_watch->remove(*kept);
+                      if (ended) {
+                          decideWatchAnew();
+                          return;
+                      }
+                      if (m_watchId && afterReread && m_watchId != kept) rereadListedFolder();
                   });
 }
 
@@ -97,7 +153,10 @@ void Browser::tryReread() {
     m_rereadWanted = false;
     auto listing = std::make_shared<FolderListing>();
     startRead(m_listedFolder, listing, [this, listing, serial = m_listingSerial] {
-        if (serial == m_listingSerial && m_state.awaitedFolder.isEmpty()) showReread(*listing);
+        if (serial == m_listingSerial && m_state.awaitedFolder.isEmpty()) {
+            showReread(*listing);
+            watchListedFolder(listing->read, true);
+        }
         tryReread();
     });
 }

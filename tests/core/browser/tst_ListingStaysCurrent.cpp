@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -34,8 +35,19 @@ class Fixture : public CoreFixture {
     }
     // Every read asked for has run and its answer has been shown.
     void waitForCalls() {
-        QTRY_VERIFY_WITH_TIMEOUT(!browser.rereadPending() && !browser.waitsOnFileSystem(), kAnswerMs);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!browser.rereadPending() && browser.backgroundCalls().isSettled(),
+                                 kAnswerMs);
+    }
+    // The slot's folder goes with its entries; made again, it holds `count` files "<prefix>NNN.mp4".
+    void removeFolder(int slot) {
+        const QByteArray path = folder(slot);
+        for (const QByteArray& name : tree.list(path).value_or(QByteArrayList()))
+            QVERIFY(tree.erase(path + '/' + name));
+        QVERIFY(tree.erase(path));
+    }
+    void makeFolder(int slot, int count, const QByteArray& prefix) {
+        tree.folder("slot" + QByteArray::number(slot));
+        fillSlot(slot, count, prefix);
     }
     const MainState& state() const { return browser.state(); }
     QByteArray selectedName() const {
@@ -249,6 +261,121 @@ class TestListingStaysCurrent : public QObject {
         f.browser.switchSlot(2);
         f.waitForCalls();
         QCOMPARE(f.system.folderWatch->watchCount(), 0);
+    }
+
+    // The listed folder is removed and made again with other files: its watch ended, so it is read when the
+    // window returns or by the poll while the window stays, and it is watched again once it lists.
+    void folderMadeAgainAfterItsWatchEnded_data() {
+        QTest::addColumn<bool>("byPoll");
+        QTest::newRow("the window returns") << false;
+        QTest::newRow("the poll while the window stays") << true;
+    }
+    void folderMadeAgainAfterItsWatchEnded() {
+        QFETCH(bool, byPoll);
+        Fixture f(3);
+        f.start();
+        f.browser.setWindowActive(true);
+        f.waitForCalls();
+        QVERIFY(f.browser.listedFolderWatched());
+
+        f.removeFolder(2);
+        f.system.folderWatch->end(f.folder(2));
+        f.waitForCalls();
+        QCOMPARE(f.state().entryCount, 0);
+        QVERIFY(!f.browser.listedFolderWatched());
+        QCOMPARE(f.system.folderWatch->watchCount(), 0);
+        // Missing, it is read on return but has nothing to watch.
+        f.browser.setWindowActive(false);
+        f.browser.setWindowActive(true);
+        f.waitForCalls();
+        QCOMPARE(f.system.folderWatch->watchCount(), 0);
+
+        f.makeFolder(2, 3, "new");
+        if (byPoll) {
+            f.browser.setRereadPace(20ms, 50ms);
+        } else {
+            f.browser.setWindowActive(false);
+            f.browser.setWindowActive(true);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.state().entryCount, 4, kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.browser.listedFolderWatched(), kAnswerMs);
+        f.waitForCalls();
+        QCOMPARE(f.selectedName(), QByteArray("new002.mp4"));
+        QCOMPARE(f.system.folderWatch->watchCount(), 1);
+        // The new watch reports.
+        f.tree.file("slot2/new000.mp4");
+        f.system.folderWatch->change(f.folder(2));
+        QTRY_COMPARE_WITH_TIMEOUT(f.state().entryCount, 5, kAnswerMs);
+    }
+
+    // A disk mounted or unmounted somewhere: the listed folder is read again, and its watch decided anew for
+    // what its path leads to now. A watch that never lapsed costs no second read.
+    void mountChangeReadsAndDecidesTheWatch_data() {
+        QTest::addColumn<bool>("shareBefore");
+        QTest::addColumn<bool>("shareAfter");
+        QTest::addColumn<bool>("otherEntries");
+        QTest::newRow("a share mounted on the folder") << false << true << true;
+        QTest::newRow("its share taken away") << true << false << true;
+        QTest::newRow("a mount elsewhere") << false << false << false;
+        QTest::newRow("a mount elsewhere, the folder a share") << true << true << false;
+    }
+    void mountChangeReadsAndDecidesTheWatch() {
+        QFETCH(bool, shareBefore);
+        QFETCH(bool, shareAfter);
+        QFETCH(bool, otherEntries);
+        Fixture f(3);
+        if (shareBefore) f.system.folderWatch->refuse(f.folder(2));
+        f.start();
+        QCOMPARE(f.browser.listedFolderWatched(), !shareBefore);
+        if (otherEntries) {
+            f.removeFolder(2);
+            f.makeFolder(2, 3, "m");
+        }
+        if (shareAfter)
+            f.system.folderWatch->refuse(f.folder(2));
+        else
+            f.system.folderWatch->accept(f.folder(2));
+        QSignalSpy rows(&f.browser.grid(), &EntryGrid::rowsChanged);
+        const int reads = f.system.folders->reads();
+
+        f.system.folderWatch->changeMounts();
+        f.waitForCalls();
+        QCOMPARE(f.state().entryCount, otherEntries ? 4 : 1 + kFiles);
+        QCOMPARE(rows.isEmpty(), !otherEntries);
+        QCOMPARE(f.browser.listedFolderWatched(), !shareAfter);
+        QCOMPARE(f.system.folderWatch->watchCount(), shareAfter ? 0 : 1);
+        QCOMPARE(f.system.folders->reads(), reads + (shareBefore && !shareAfter ? 2 : 1));
+
+        // From now on the folder is followed as what it is.
+        f.tree.file("slot2/later.mp4");
+        if (shareAfter)
+            f.browser.setWindowActive(true);
+        else
+            f.system.folderWatch->change(f.folder(2));
+        QTRY_COMPARE_WITH_TIMEOUT(f.state().entryCount, otherEntries ? 5 : 2 + kFiles, kAnswerMs);
+    }
+
+    // The watch being added for the folder ends before its add has answered (the folder went at that moment):
+    // the browser does not take it for a watch, and reads the folder as one without.
+    void watchEndingWhileAddedIsNotKept() {
+        Fixture f(3);
+        f.system.folderWatch->holdAnswers(f.folder(2));
+        const auto release = qScopeGuard([&f] { f.system.folderWatch->releaseAnswers(); });
+        f.browser.start(f.environment());
+        QTRY_COMPARE_WITH_TIMEOUT(f.system.folderWatch->answersHeld(), 1, kAnswerMs);
+        f.removeFolder(2);
+        f.system.folderWatch->end(f.folder(2));
+        f.system.folderWatch->releaseAnswers();
+        f.waitForCalls();
+        QCOMPARE(f.state().entryCount, 0);
+        QVERIFY(!f.browser.listedFolderWatched());
+        QCOMPARE(f.system.folderWatch->watchCount(), 0);
+
+        f.makeFolder(2, 2, "back");
+        f.browser.setWindowActive(true);
+        f.waitForCalls();
+        QCOMPARE(f.state().entryCount, 3);
+        QVERIFY(f.browser.listedFolderWatched());
     }
 };
 

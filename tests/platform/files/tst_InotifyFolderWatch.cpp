@@ -2,25 +2,76 @@
 #include "TempTree.h"
 #include "platform/files/InotifyFolderWatch.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include <sys/mount.h>
 
 namespace {
 
 constexpr int kReportMs = 10000;
 
-// The ids reported, in order.
+// What the watch reported, in order.
 struct Reports {
     explicit Reports(InotifyFolderWatch& watch) {
-        watch.setChangeReport([this](FolderWatch::Id id) { ids.append(id); });
+        FolderWatch::Reports reports;
+        reports.changed = [this](FolderWatch::Id id) { changed.append(id); };
+        reports.ended = [this](FolderWatch::Id id) { ended.append(id); };
+        reports.mountsChanged = [this] { ++mountChanges; };
+        watch.setReports(std::move(reports));
     }
-    QList<FolderWatch::Id> ids;
+    QList<FolderWatch::Id> changed;
+    QList<FolderWatch::Id> ended;
+    int mountChanges = 0;
 };
 
 QByteArray pathIn(const TempTree& tree, const QByteArray& relative) {
     return tree.pathBytes() + '/' + relative;
 }
+
+// The watches the kernel holds for this process, as /proc lists them for its inotify descriptors.
+int kernelWatches() {
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString& fd : fds.entryList(QDir::Files)) {
+        QFile info(fds.filePath(fd));
+        if (info.open(QIODevice::ReadOnly)) count += int(info.readAll().count("inotify wd:"));
+    }
+    return count;
+}
+
+// A small tmpfs mounted on a folder until unmounted or let go. Mounting needs root (as in CI); error() says
+// why it could not be mounted.
+class TmpfsMount {
+  public:
+    explicit TmpfsMount(const QByteArray& on) : m_on(on) {
+        if (::mount("selvora-test", m_on.constData(), "tmpfs", 0, "size=1m") != 0)
+            m_error =
+                QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~TmpfsMount() {
+        if (m_error.isEmpty() && !m_unmounted) ::umount2(m_on.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    QString error() const { return m_error; }
+    bool unmount() {
+        m_unmounted = ::umount2(m_on.constData(), 0) == 0;
+        return m_unmounted;
+    }
+
+  private:
+    QByteArray m_on;
+    QString m_error;
+    bool m_unmounted = false;
+};
 
 } // namespace
 
@@ -57,8 +108,9 @@ class TestInotifyFolderWatch : public QObject {
             QCOMPARE(std::rename(pathIn(tree, "elsewhere/in.mp4"), pathIn(tree, "listed/in.mp4")), 0);
         if (kind == "renamed out")
             QCOMPARE(std::rename(pathIn(tree, "listed/old.mp4"), pathIn(tree, "elsewhere/old.mp4")), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!reports.ids.isEmpty(), kReportMs);
-        QCOMPARE(reports.ids.toList(), QList<FolderWatch::Id>{*id});
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.changed.isEmpty(), kReportMs);
+        QCOMPARE(reports.changed, QList<FolderWatch::Id>{*id});
+        QVERIFY(reports.ended.isEmpty());
     }
 
     // One watch per folder however often it is added; it lasts until the last add is removed.
@@ -74,24 +126,114 @@ class TestInotifyFolderWatch : public QObject {
         QCOMPARE(watch.watchCount(), 1);
         watch.remove(*first);
         tree.file("listed/a.mp4");
-        QTRY_COMPARE_WITH_TIMEOUT(reports.ids.size(), 1, kReportMs);
+        QTRY_COMPARE_WITH_TIMEOUT(reports.changed.size(), 1, kReportMs);
         watch.remove(*second);
         QCOMPARE(watch.watchCount(), 0);
     }
 
-    // A folder that goes away lets its watch go; one that is not there, or a file, gets none.
-    void folderGoneOrMissing() {
+    // A folder that stops being at its path ends its watch, reported once; its add is still removed, and a
+    // new add of what is at the path now gets a watch that reports. One that is not there, or a file, gets
+    // none.
+    void watchEndsWhenTheFolderGoes_data() {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("removed") << QByteArray("removed");
+        QTest::newRow("moved away") << QByteArray("moved away");
+        QTest::newRow("its disk unmounted") << QByteArray("its disk unmounted");
+    }
+    void watchEndsWhenTheFolderGoes() {
+        QFETCH(QByteArray, how);
         TempTree tree;
-        tree.folder("listed");
+        tree.folder("disk");
         tree.file("file.mp4");
+        std::optional<TmpfsMount> disk;
+        if (how == "its disk unmounted") {
+            disk.emplace(pathIn(tree, "disk"));
+            if (!disk->error().isEmpty()) QSKIP(qPrintable(disk->error()));
+        }
+        const QByteArray listed = pathIn(tree, "disk/listed");
+        QVERIFY(QDir().mkpath(QFile::decodeName(listed)));
         InotifyFolderWatch watch;
         Reports reports(watch);
         QVERIFY(!watch.add(pathIn(tree, "missing")));
         QVERIFY(!watch.add(pathIn(tree, "file.mp4")));
-        QVERIFY(watch.add(pathIn(tree, "listed")));
-        QVERIFY(QDir(tree.filePath("listed")).removeRecursively());
-        QTRY_COMPARE_WITH_TIMEOUT(watch.watchCount(), 0, kReportMs);
-        QVERIFY(!reports.ids.isEmpty());
+        const std::optional<FolderWatch::Id> id = watch.add(listed);
+        QVERIFY(id);
+
+        if (how == "removed") QVERIFY(QDir().rmdir(QFile::decodeName(listed)));
+        if (how == "moved away") QCOMPARE(std::rename(listed, pathIn(tree, "moved")), 0);
+        if (how == "its disk unmounted") QVERIFY(disk->unmount());
+        QTRY_COMPARE_WITH_TIMEOUT(reports.ended, QList<FolderWatch::Id>{*id}, kReportMs);
+        watch.remove(*id);
+        QCOMPARE(watch.watchCount(), 0);
+        QCOMPARE(kernelWatches(), 0);
+
+        QVERIFY(QDir().mkpath(QFile::decodeName(listed)));
+        const std::optional<FolderWatch::Id> again = watch.add(listed);
+        QVERIFY(again);
+        tree.file(listed.mid(tree.pathBytes().size() + 1) + "/new.mp4");
+        QTRY_VERIFY_WITH_TIMEOUT(reports.changed.contains(*again), kReportMs);
+        QCOMPARE(reports.ended, QList<FolderWatch::Id>{*id});
+        watch.remove(*again);
+        QCOMPARE(watch.watchCount(), 0);
+    }
+
+    // An outdated add of a folder is removed while a newer add of the same folder is under way (its share
+    // holds the lookup): the kernel's watch, which the newer add is about to be given, stays and keeps
+    // working.
+    void outdatedRemoveKeepsTheWatchOfAnAddUnderway() {
+        HeldShare share({"media/"});
+        if (!share.unavailable().isEmpty()) QSKIP(qPrintable(share.unavailable()));
+        const QByteArray media = QFile::encodeName(share.path(QStringLiteral("media")));
+        // A local disk reached through the share: its folder gets a watch, and its lookup waits on the share.
+        TmpfsMount disk(media);
+        if (!disk.error().isEmpty()) QSKIP(qPrintable(disk.error()));
+        InotifyFolderWatch watch;
+        Reports reports(watch);
+        const std::optional<FolderWatch::Id> outdated = watch.add(media);
+        QVERIFY(outdated);
+
+        QVERIFY(share.hold());
+        std::optional<FolderWatch::Id> newer;
+        std::thread adding([&] { newer = watch.add(media); });
+        const auto joined = qScopeGuard([&] {
+            share.release();
+            if (adding.joinable()) adding.join();
+        });
+        QVERIFY(share.waitForHeldCalls(1, kReportMs));
+        watch.remove(*outdated);
+        QCOMPARE(watch.watchCount(), 0);
+        QCOMPARE(kernelWatches(), 1);
+        QVERIFY(share.release());
+        adding.join();
+        QVERIFY(newer);
+        QCOMPARE(watch.watchCount(), 1);
+        QCOMPARE(kernelWatches(), 1);
+
+        QFile made(QFile::decodeName(media) + QStringLiteral("/new.mp4"));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.changed, QList<FolderWatch::Id>{*newer}, kReportMs);
+        watch.remove(*newer);
+        QCOMPARE(watch.watchCount(), 0);
+        QCOMPARE(kernelWatches(), 0);
+        QVERIFY(disk.unmount());
+    }
+
+    // A disk mounted on a folder, and taken away again, is reported as a change of the mounts: the folder's
+    // own watch says nothing of it.
+    void mountsChangingAreReported() {
+        TempTree tree;
+        tree.folder("disk");
+        InotifyFolderWatch watch;
+        Reports reports(watch);
+        QVERIFY(watch.add(pathIn(tree, "disk")));
+        TmpfsMount disk(pathIn(tree, "disk"));
+        if (!disk.error().isEmpty()) QSKIP(qPrintable(disk.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(reports.mountChanges > 0, kReportMs);
+        const int mounted = reports.mountChanges;
+        QVERIFY(disk.unmount());
+        QTRY_VERIFY_WITH_TIMEOUT(reports.mountChanges > mounted, kReportMs);
+        QVERIFY(reports.changed.isEmpty());
     }
 
     // A FUSE file system (as sshfs or a network share) reports nothing of changes made behind it: no watch.

@@ -157,11 +157,15 @@ void MemorySettingsFile::removeLeftovers(const QString& path) {
 std::optional<FolderWatch::Id> MemoryFolderWatch::add(const QByteArray& folder) {
     m_held->pass(folder);
     const QByteArray path = MemoryFileSystem::normal(folder);
-    const std::lock_guard lock(m_mutex);
-    if (m_refused.contains(path)) return std::nullopt;
-    const Id id = m_ids.contains(path) ? m_ids.value(path) : m_nextId++;
-    m_ids.insert(path, id);
-    ++m_adds[id];
+    Id id = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_refused.contains(path)) return std::nullopt;
+        id = m_ids.contains(path) ? m_ids.value(path) : m_nextId++;
+        m_ids.insert(path, id);
+        ++m_adds[id];
+    }
+    m_answers.pass(path);
     return id;
 }
 
@@ -177,14 +181,36 @@ void MemoryFolderWatch::refuse(const QByteArray& folder) {
     m_refused.append(MemoryFileSystem::normal(folder));
 }
 
+void MemoryFolderWatch::accept(const QByteArray& folder) {
+    const std::lock_guard lock(m_mutex);
+    m_refused.removeAll(MemoryFileSystem::normal(folder));
+}
+
+std::optional<FolderWatch::Id> MemoryFolderWatch::idOf(const QByteArray& folder) const {
+    const std::lock_guard lock(m_mutex);
+    const QByteArray path = MemoryFileSystem::normal(folder);
+    if (!m_ids.contains(path)) return std::nullopt;
+    return m_ids.value(path);
+}
+
 void MemoryFolderWatch::change(const QByteArray& folder) {
-    std::optional<Id> id;
+    const std::optional<Id> id = idOf(folder);
+    if (id && m_reports.changed) m_reports.changed(*id);
+}
+
+void MemoryFolderWatch::end(const QByteArray& folder) {
+    const std::optional<Id> id = idOf(folder);
+    if (!id) return;
     {
+        // Its adds are still to be removed; the folder is no longer found under it.
         const std::lock_guard lock(m_mutex);
-        const QByteArray path = MemoryFileSystem::normal(folder);
-        if (m_ids.contains(path)) id = m_ids.value(path);
+        m_ids.remove(MemoryFileSystem::normal(folder));
     }
-    if (id && m_report) m_report(*id);
+    if (m_reports.ended) m_reports.ended(*id);
+}
+
+void MemoryFolderWatch::changeMounts() {
+    if (m_reports.mountsChanged) m_reports.mountsChanged();
 }
 
 int MemoryFolderWatch::watchCount() const {

@@ -59,24 +59,38 @@ class MemoryFolderEnumerator : public FolderEnumerator {
 };
 
 // Watches folders of the tree as the kernel would, except where the test made a folder a share that reports
-// nothing; the test tells it of a change. Adding a watch in a held folder waits like any lookup.
+// nothing; the test tells it of a change, of the end of a folder's watch and of a change of the mounts.
+// Adding a watch in a held folder waits like any lookup.
 class MemoryFolderWatch : public FolderWatch {
   public:
     explicit MemoryFolderWatch(std::shared_ptr<HeldFolders> held) : m_held(std::move(held)) {}
     std::optional<Id> add(const QByteArray& folder) override;
     void remove(Id id) override;
-    void setChangeReport(std::function<void(Id)> report) override { m_report = std::move(report); }
+    void setReports(Reports reports) override { m_reports = std::move(reports); }
 
-    // The folder gets no watch from now on.
+    // The folder gets no watch from now on (a share was mounted on it), or again (it was taken away).
     void refuse(const QByteArray& folder);
+    void accept(const QByteArray& folder);
     // An entry of the folder came or went: reported when the folder is watched.
     void change(const QByteArray& folder);
+    // The folder's watch ends, as when the folder is removed: reported when the folder is watched. A later
+    // add of the folder gets a new watch.
+    void end(const QByteArray& folder);
+    void changeMounts();
+    // An add of the folder holds on to its new watch without answering until released; the test releases it
+    // before the fixture goes.
+    void holdAnswers(const QByteArray& folder) { m_answers.hold(folder); }
+    void releaseAnswers() { m_answers.releaseAll(); }
+    int answersHeld() const { return m_answers.waiting(); }
     // Watches held at the moment.
     int watchCount() const;
 
   private:
+    std::optional<Id> idOf(const QByteArray& folder) const;
+
     std::shared_ptr<HeldFolders> m_held;
-    std::function<void(Id)> m_report;
+    HeldFolders m_answers;
+    Reports m_reports;
     mutable std::mutex m_mutex;
     QByteArrayList m_refused;
     QMap<QByteArray, Id> m_ids;

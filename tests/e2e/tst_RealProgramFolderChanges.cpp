@@ -1,6 +1,8 @@
 // The real program while the listed folder changes behind it: files made and removed in a local folder show
 // without a key, a share's folder (FUSE, which reports no changes) shows a new file once Selvora is the
-// active window again, and in both the selection stays on its entry, so that Enter opens that entry.
+// active window again, and in both the selection stays on its entry, so that Enter opens that entry. A folder
+// removed and made again, and a disk mounted on the listed folder or taken away from it and mounted again,
+// show what is there now.
 
 #include "ForeignWindow.h"
 #include "HeldShare.h"
@@ -13,18 +15,22 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // Generous against a loaded machine; the program's own aim is two seconds, printed as measured.
 constexpr int kShownMs = 15000;
 constexpr int kShareSlot = 7;
+constexpr int kMountSlot = 3;
 const QString kPlayerName = QStringLiteral("org.mpris.MediaPlayer2.selvora");
 
-// Slot 2 is a local folder, slot 7 the share's "media" folder; the program starts on `slot` with its third
-// entry selected (after ".." and a.mp4). The opener records what it is given; the session bus is the test's,
-// where the media player's name tells whether the window counts as active.
+// Slot 2 is a local folder, slot 3 an empty local folder for disks to be mounted on, slot 7 the share's
+// "media" folder; the program starts on `slot` with its third entry selected (after ".." and a.mp4). The
+// opener records what it is given; the session bus is the test's, where the media player's name tells whether
+// the window counts as active.
 class Fixture : public RealProgramFixture {
   public:
     Fixture(const DisplaySession& display, int slot) : RealProgramFixture(display) {
@@ -40,6 +46,12 @@ class Fixture : public RealProgramFixture {
         QVERIFY(writeSettings(startSettings(slot, 3).extensions(".mp4")));
     }
 
+    // Slot 2's folder, made again after it was removed.
+    void makeSlot2(const QByteArrayList& names) {
+        tree.folder("slot2");
+        for (const QByteArray& name : names)
+            tree.file("slot2/" + name);
+    }
     QByteArray path(int slot, const QByteArray& name) const {
         return QFile::encodeName(slotFolder(slot)) + '/' + name;
     }
@@ -54,15 +66,29 @@ class Fixture : public RealProgramFixture {
     OpenerRecorder recorder{program.homePath()};
 };
 
-// Waits until the window shows something else than `before`; the milliseconds it took, or -1.
-qint64 waitForChange(RunningProgram& run, const QImage& before) {
+// Waits until the window's picture is one that `shows` looks for; the milliseconds it took, or -1.
+qint64 waitForPicture(RunningProgram& run, const std::function<bool(const QImage&)>& shows) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kShownMs) {
-        if (run.grabWindow() != before) return clock.elapsed();
+        if (shows(run.grabWindow())) return clock.elapsed();
         QTest::qWait(20);
     }
     return -1;
+}
+
+// Waits until the window shows something else than `before`; the milliseconds it took, or -1.
+qint64 waitForChange(RunningProgram& run, const QImage& before) {
+    return waitForPicture(run, [&before](const QImage& now) { return now != before; });
+}
+
+// Another program's window takes the focus, and Selvora's window is no longer the active one; empty when it
+// went so, else what went wrong.
+QString leaveSelvora(Fixture& f, ForeignWindow& other) {
+    if (!other.takeFocus()) return other.lastError();
+    if (!QTest::qWaitFor([&f] { return !f.playerNamed(); }, kShownMs))
+        return QStringLiteral("the window stayed active");
+    return {};
 }
 
 } // namespace
@@ -120,8 +146,8 @@ class TestRealProgramFolderChanges : public QObject {
         QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
 
         ForeignWindow other(m_screen->display());
-        QVERIFY2(other.takeFocus(), qPrintable(other.lastError()));
-        QTRY_VERIFY2_WITH_TIMEOUT(!f.playerNamed(), "the window stayed active", kShownMs);
+        const QString left = leaveSelvora(f, other);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
         QVERIFY(f.share.add(QStringLiteral("media/ab.mp4")));
         QVERIFY(f.share.hold());
         QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
@@ -140,6 +166,103 @@ class TestRealProgramFolderChanges : public QObject {
         QVERIFY2(f.recorder.waitForArguments(2), run->diagnostics().constData());
         QCOMPARE(f.recorder.arguments(),
                  QByteArrayList({f.path(kShareSlot, "b.mp4"), f.path(kShareSlot, "ab.mp4")}));
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+    }
+
+    // The listed folder is missing at the start and shows once it is made and Selvora is active again;
+    // removed, the list is as at the start; made again with other files while another window is active, they
+    // show once Selvora is active again, and Enter opens the file on the selected row.
+    void folderRemovedAndMadeAgain() {
+        Fixture f(*m_screen, 2);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(QDir(f.tree.filePath(QStringLiteral("slot2"))).removeRecursively());
+        auto run = f.start();
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+        const QImage missing = run->grabWindow();
+
+        ForeignWindow other(m_screen->display());
+        QString left = leaveSelvora(f, other);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        f.makeSlot2({"a.mp4", "c.mp4", "e.mp4"});
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        QVERIFY2(waitForChange(*run, missing) >= 0, run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(1), run->diagnostics().constData());
+
+        QVERIFY(QDir(f.tree.filePath(QStringLiteral("slot2"))).removeRecursively());
+        QVERIFY2(waitForPicture(*run, [&missing](const QImage& now) { return now == missing; }) >= 0,
+                 run->diagnostics().constData());
+        left = leaveSelvora(f, other);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        f.makeSlot2({"x.mp4", "y.mp4"});
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        const qint64 shown = waitForChange(*run, missing);
+        QVERIFY2(shown >= 0, run->diagnostics().constData());
+        qInfo("made again: shown %lld ms after the window became active", shown);
+        QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(2), run->diagnostics().constData());
+        QCOMPARE(f.recorder.arguments(), QByteArrayList({f.path(2, "c.mp4"), f.path(2, "y.mp4")}));
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+    }
+
+    // A disk (FUSE) is mounted on the empty listed folder while Selvora stays active: its files show, and
+    // Enter opens the one on the selected row.
+    void diskMountedOnTheListedFolder() {
+        Fixture f(*m_screen, kMountSlot);
+        if (QTest::currentTestFailed()) return;
+        if (!f.share.unavailable().isEmpty()) QSKIP(qPrintable(f.share.unavailable()));
+        auto run = f.start();
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        // The player's name comes after the first frame: the window is drawn as it stays.
+        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+        const QImage empty = run->grabWindow();
+
+        HeldShare disk({"a.mp4", "b.mp4"}, f.slotFolder(kMountSlot));
+        QVERIFY2(disk.unavailable().isEmpty(), qPrintable(disk.unavailable()));
+        const qint64 shown = waitForChange(*run, empty);
+        QVERIFY2(shown >= 0, run->diagnostics().constData());
+        qInfo("mounted: shown after %lld ms", shown);
+        QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(1), run->diagnostics().constData());
+        QCOMPARE(f.recorder.arguments(), QByteArrayList({f.path(kMountSlot, "b.mp4")}));
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+    }
+
+    // The listed folder is a disk's (FUSE) mount point; another window is active, so that nothing but the
+    // disk's coming and going reads it again. Taken away, the list shows the empty folder beneath; mounted
+    // again with other files, they show, and Enter opens the one on the selected row.
+    void diskUnmountedAndMountedAgain() {
+        Fixture f(*m_screen, kMountSlot);
+        if (QTest::currentTestFailed()) return;
+        if (!f.share.unavailable().isEmpty()) QSKIP(qPrintable(f.share.unavailable()));
+        std::optional<HeldShare> disk(std::in_place, QStringList{"a.mp4", "b.mp4", "c.mp4"},
+                                      f.slotFolder(kMountSlot));
+        QVERIFY2(disk->unavailable().isEmpty(), qPrintable(disk->unavailable()));
+        auto run = f.start();
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+        ForeignWindow other(m_screen->display());
+        const QString left = leaveSelvora(f, other);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        const QImage mounted = run->grabWindow();
+
+        disk.reset();
+        const qint64 unmounted = waitForChange(*run, mounted);
+        QVERIFY2(unmounted >= 0, run->diagnostics().constData());
+        qInfo("unmounted: shown after %lld ms", unmounted);
+        const QImage beneath = run->grabWindow();
+        disk.emplace(QStringList{"a.mp4", "x.mp4"}, f.slotFolder(kMountSlot));
+        QVERIFY2(disk->unavailable().isEmpty(), qPrintable(disk->unavailable()));
+        const qint64 remounted = waitForChange(*run, beneath);
+        QVERIFY2(remounted >= 0, run->diagnostics().constData());
+        qInfo("mounted again: shown after %lld ms", remounted);
+        QVERIFY2(run->pressKeys({QStringLiteral("Return")}), run->diagnostics().constData());
+        QVERIFY2(f.recorder.waitForArguments(1), run->diagnostics().constData());
+        QCOMPARE(f.recorder.arguments(), QByteArrayList({f.path(kMountSlot, "x.mp4")}));
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
     }
 };

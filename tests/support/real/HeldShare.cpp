@@ -14,7 +14,7 @@ constexpr int kAnswerMs = 10000;
 
 } // namespace
 
-HeldShare::HeldShare(const QStringList& names) {
+HeldShare::HeldShare(const QStringList& names, const QString& mountPoint) : m_mountPoint(mountPoint) {
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
         m_error = QStringLiteral("no /dev/fuse on this machine");
         return;
@@ -51,8 +51,8 @@ HeldShare::~HeldShare() {
 }
 
 QString HeldShare::path(const QString& relative) const {
-    const QString root = m_dir.path() + QStringLiteral("/share");
-    if (!QFileInfo::exists(root)) QDir().mkpath(root);
+    const QString root = m_mountPoint.isEmpty() ? m_dir.path() + QStringLiteral("/share") : m_mountPoint;
+    if (m_mountPoint.isEmpty() && !QFileInfo::exists(root)) QDir().mkpath(root);
     return relative.isEmpty() ? root : root + u'/' + relative;
 }
 

@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 
 // A FUSE file system of the tests' own that stops answering on demand, as a network share does when its
-// server goes away (see tests/support/heldfs). It is mounted in a temporary folder for the object's life.
+// server goes away (see tests/support/heldfs). It is mounted for the object's life, in a temporary folder or
+// on a folder the test names (which must be there).
 // FUSE needs /dev/fuse and the right to mount: where either is missing, unavailable() says why and the
 // tests skip.
 //
@@ -14,7 +15,7 @@
 class HeldShare {
   public:
     // names: files ("a.mp4"), folders ("media/") and files in folders ("media/a.mp4").
-    explicit HeldShare(const QStringList& names);
+    explicit HeldShare(const QStringList& names, const QString& mountPoint = {});
     ~HeldShare();
     HeldShare(const HeldShare&) = delete;
     HeldShare& operator=(const HeldShare&) = delete;
@@ -39,6 +40,7 @@ class HeldShare {
     QByteArray command(const QByteArray& line);
 
     QTemporaryDir m_dir;
+    QString m_mountPoint;
     QProcess m_process;
     QString m_error;
 };

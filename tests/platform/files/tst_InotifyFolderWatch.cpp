@@ -236,6 +236,27 @@ class TestInotifyFolderWatch : public QObject {
         QVERIFY(reports.changed.isEmpty());
     }
 
+    // Reports the kernel could not queue any more are lost: every watched folder counts as changed then.
+    void lostReportsCountAsChanges() {
+        QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+        const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+        if (queued <= 0 || queued > 100000) QSKIP("the kernel's queue of reports is too long to fill here");
+        TempTree tree;
+        tree.folder("busy");
+        tree.folder("quiet");
+        InotifyFolderWatch watch;
+        Reports reports(watch);
+        QVERIFY(watch.add(pathIn(tree, "busy")));
+        const std::optional<FolderWatch::Id> quiet = watch.add(pathIn(tree, "quiet"));
+        QVERIFY(quiet);
+        // Nothing is read while the test runs no event loop: the busy folder fills the queue, and the quiet
+        // folder's report finds no room.
+        for (int i = 0; i <= queued; ++i)
+            tree.file("busy/" + QByteArray::number(i));
+        tree.file("quiet/late.mp4");
+        QTRY_VERIFY_WITH_TIMEOUT(reports.changed.contains(*quiet), kReportMs);
+    }
+
     // A FUSE file system (as sshfs or a network share) reports nothing of changes made behind it: no watch.
     void fuseFolderGetsNoWatch() {
         HeldShare share({"media/", "media/a.mp4"});

@@ -31,5 +31,8 @@ std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QBy
     environment.exePath = home.filePath(QStringLiteral("selvora"));
     environment.settingsPath = ini.fileName();
     environment.defaultFolders = UserFolders::defaultSlots();
-    return std::make_unique<RealWindow>(environment);
+    auto real = std::make_unique<RealWindow>(environment);
+    // As the program does it: shown once the first folder answered or the patience passed.
+    real->browser.awaitListing();
+    return real;
 }

@@ -21,7 +21,7 @@ struct RealWindow {
     MainWindow window;
 };
 
-// The real main window started from the given settings text. Its settings file lives in home, so that what
-// the window reads is never the user's; home must outlive the window. Null when the
-// settings file cannot be written.
+// The real main window started from the given settings text, ready to be shown as the program shows it. Its
+// settings file lives in home, so that what the window reads is never the user's; home must outlive the
+// window. Null when the settings file cannot be written.
 std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings);

@@ -36,7 +36,8 @@ namespace {
 // session's end, or a second copy done with its start-up): the settings are written here and nowhere else.
 // A call stuck in a file system that does not answer cannot be ended from here, and waiting for it could take
 // for ever, so then the process ends around it: its end takes the stuck thread along (network and FUSE file
-// systems let a dying process go).
+// systems let a dying process go). A write of the opened-files list still out is waited for a while on the
+// event loop first; one that outlasts that is cut off before its rename, which leaves the old file whole.
 int finish(Browser& browser, int code) {
     browser.saveOnExit();
     if (!browser.waitsOnFileSystem()) return code;
@@ -76,7 +77,7 @@ int main(int argc, char* argv[]) {
     LinuxSystem system;
     system.settingsFile.allowCreatingFolder(settings.creatableFolder);
     Browser browser(system.folders, system.opener, system.remover, system.settingsFile);
-    browser.setOpenedMarksFile(&system.openedMarksFile);
+    browser.setOpenedMarksFile(system.openedMarksFile);
     browser.setFolderWatch(system.folderWatch);
     if (browser.start(environment)) {
         // The first copy keeps running and comes forward; this one has done its start-up and saves.
@@ -130,6 +131,9 @@ int main(int argc, char* argv[]) {
             QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
                              &ForwardWindow::bringForward);
     }
+    // The window is made while the first folder is read; shown once it answered, its first frame holds the
+    // list, or the waiting sign of a folder that took longer than the patience.
+    browser.awaitListing();
     window.show();
     return finish(browser, application.exec());
 }

@@ -29,6 +29,7 @@ class PadFixture : public CoreFixture {
         fillSlot(2, 40);
         writeIni(StartSettings(2, 1).folder(slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
@@ -188,6 +189,7 @@ class TestGameControllers : public QObject {
     void bAtTheRootGoesNowhere() {
         PadFixture f;
         f.browser.takeDroppedItem(QStringLiteral("/"));
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentFolder, "/");
         f.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         QTRY_COMPARE(f.row(), 1);

@@ -1,6 +1,7 @@
 #include "core/browser/BackgroundCalls.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,10 +18,9 @@ constexpr std::chrono::seconds kIdleThreadLife{30};
 struct BackgroundCalls::Pool {
     std::mutex mutex;
     std::condition_variable workQueued;
-    std::condition_variable callReturned;
     std::deque<CallPtr> queue;
     std::deque<CallPtr> returned; // to be answered on the owner's thread
-    QObject* receiver = nullptr; // null once the owner is gone
+    QObject* receiver = nullptr;  // null once the owner is gone
     int maxThreads = 1;
     int threads = 0;
     int idle = 0;
@@ -81,7 +81,6 @@ void BackgroundCalls::serve(std::shared_ptr<Pool> pool) {
             --pool->inProgress;
         }
         call->m_returned = true;
-        pool->callReturned.notify_all();
         if (pool->receiver && !call->isGivenUp()) {
             pool->returned.push_back(call);
             QMetaObject::invokeMethod(pool->receiver, "deliverReturned", Qt::QueuedConnection);
@@ -106,16 +105,9 @@ void BackgroundCalls::deliverReturned() {
         call = std::move(m_pool->returned.front());
         m_pool->returned.pop_front();
     }
+    m_answering = true;
     deliver(call);
-}
-
-bool BackgroundCalls::waitFor(const CallPtr& call, std::chrono::milliseconds limit) {
-    {
-        std::unique_lock lock(m_pool->mutex);
-        if (!m_pool->callReturned.wait_for(lock, limit, [&] { return call->m_returned; })) return false;
-    }
-    deliver(call);
-    return true;
+    m_answering = false;
 }
 
 bool BackgroundCalls::reuse(const CallPtr& call, std::function<void()> answer) {

@@ -3,13 +3,12 @@
 #include <QObject>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 
 // A call into a file system may wait as long as a share that went away takes to come back: seconds, minutes,
 // or until the process ends, and nothing can cut it short. Such calls run here, on threads of their own; the
-// owner's thread waits for one only as long as it chooses and hears of it when it returns.
+// owner's thread never waits for one: it hears of a call through its event loop when the call returns.
 //
 // Threads are made as calls need them, up to a bound; a thread idle for a while ends. Calls that wait for
 // ever keep their threads, so the bound is what keeps a share that never answers from piling threads up;
@@ -39,14 +38,13 @@ class BackgroundCalls : public QObject {
     // Runs `work` on a worker thread; once it returned, `answer` runs on this object's thread unless the call
     // was given up by then.
     CallPtr start(Work work, std::function<void()> answer);
-    // Waits up to `limit` for the call to return; when it did, its answer has run by the time this returns
-    // true (now, unless it already had).
-    bool waitFor(const CallPtr& call, std::chrono::milliseconds limit);
     // A call that has not returned yet takes a new answer and is wanted again, also after it was given up;
     // false when it has returned already (or was dropped unstarted), and then nothing changes.
     bool reuse(const CallPtr& call, std::function<void()> answer);
 
     bool hasReturned(const CallPtr& call) const;
+    // Owner's thread: an answer is running.
+    bool isAnswering() const { return m_answering; }
     // No call has begun and not returned, and none waits for a thread.
     bool isIdle() const;
     // Idle, and no answer of a returned call still waits for the event loop to run it.
@@ -65,6 +63,7 @@ class BackgroundCalls : public QObject {
     Q_INVOKABLE void deliverReturned();
 
     std::shared_ptr<Pool> m_pool;
+    bool m_answering = false;
 };
 
 class BackgroundCalls::Call {

@@ -4,7 +4,10 @@
 #include "core/rules/ScreenPlacement.h"
 #include "core/rules/TextRules.h"
 
+#include <QEventLoop>
 #include <QFile>
+
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,8 @@ Browser::Browser(std::shared_ptr<FolderEnumerator> folders, std::shared_ptr<File
       m_remover(std::move(remover)), m_settings(settingsFile) {
     m_grid.setSelectionStep([this](int row) { selectionMoved(row); });
     m_rereadTimer.setSingleShot(true);
+    m_patienceTimer.setSingleShot(true);
+    connect(&m_patienceTimer, &QTimer::timeout, this, &Browser::showWaiting);
     connect(&m_rereadTimer, &QTimer::timeout, this, &Browser::tryReread);
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
         if (m_watchState == WatchState::Unwatched) rereadListedFolder();
@@ -100,16 +105,29 @@ void Browser::listStartFolder() {
     listFolder(s.currentFolder, Placement{entryNo, belowFirstPage ? entryNo - 1 - Limits::kRowsAboveSavedEntry
                                                                   : m_grid.topRow()});
     setFolderCaptions(s.currentSlot);
-    // Placed on the first row, the selection did not move, and nothing has shown its entry's kind yet.
-    if (m_grid.row() == 0) updateIndicator(m_grid.cell(1, 0));
 }
 
-void Browser::saveOnExit() {
+void Browser::awaitListing() {
+    if (!listingDue()) return;
+    QEventLoop loop;
+    connect(this, &Browser::listingSettled, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void Browser::saveOnExit(std::chrono::milliseconds marksLimit) {
     saveSettings();
+    // The marks file is the user's own, not a share's: a write out at the end is let finish rather than
+    // lose the last opens, unless its disk hangs.
+    if (!m_marksWriter.finish(marksLimit))
+        m_log.append(QStringLiteral("The list of opened files was not written in time"));
+}
+
+bool Browser::isSettled() const {
+    return m_calls.isSettled() && !m_marksWriter.isBusy() && m_dialogsDue == 0;
 }
 
 void Browser::saveSettings() {
-    // The list of a folder that has not answered is empty; the entry the person is in is the one it
+    // The list of a folder that has not answered is not its own; the entry the person is in is the one it
     // will select.
     m_state.currentEntryNo = currentEntryNo();
     QStringList report;
@@ -168,31 +186,48 @@ void Browser::listFolder(const QString& folder, std::optional<Placement> placeme
         auto listing = std::make_shared<FolderListing>();
         m_listingCall = startRead(folder, listing, listingAnswer(folder, listing, placement));
     }
-    if (m_calls.waitFor(m_listingCall, m_patience)) return;
-
-    showListing(folder, {}, placement);
+    // The list shown so far stays until the answer or the patience's end, so a folder that answers in time
+    // replaces it in one step, with nothing empty drawn between. Meanwhile it is no longer the listed
+    // folder's: nothing acts on its entries, and the place kept for the slot is the one the answer will
+    // select.
     m_awaitedPlacement = placement;
     m_state.awaitedFolder = folder;
+    m_patienceTimer.start(m_patience);
+}
+
+void Browser::showWaiting() {
+    const QString folder = m_state.awaitedFolder;
+    showListing(folder, {}, m_awaitedPlacement);
+    m_waitShown = true;
     m_log.append(QStringLiteral("Waiting for folder : ") + folder);
     updateIndicator(m_grid.cell(1, m_grid.row()));
     emit waitChanged();
+    emit listingSettled();
+    takeHeldInput();
 }
 
 std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_ptr<FolderListing> listing,
                                              std::optional<Placement> placement) {
     return [this, folder, listing, placement] {
         m_listingCall.reset();
-        const bool late = !m_state.awaitedFolder.isEmpty();
-        if (late) {
-            m_state.awaitedFolder.clear();
-            m_awaitedPlacement.reset();
-        }
+        m_patienceTimer.stop();
+        const bool late = std::exchange(m_waitShown, false);
+        m_state.awaitedFolder.clear();
+        m_awaitedPlacement.reset();
         showListing(folder, *listing, placement);
         watchListedFolder(listing->read, false);
-        if (!late) return;
-        updateIndicator(m_grid.cell(1, m_grid.row()));
-        emit waitChanged();
+        // Placing the selection updates the picture only where it moves the row.
+        const QString selected = m_grid.cell(1, m_grid.row());
+        if (late || indicatorKindOf(selected) != m_state.indicatorKind) updateIndicator(selected);
+        if (late) emit waitChanged();
+        emit listingSettled();
+        takeHeldInput();
     };
+}
+
+void Browser::takeHeldInput() {
+    while (!m_heldInput.isEmpty() && !listingDue())
+        take(m_heldInput.takeFirst());
 }
 
 void Browser::showListing(const QString& folder, const FolderListing& listing,
@@ -224,7 +259,7 @@ Browser::Placement Browser::currentPlace() const {
 }
 
 QString Browser::waitSign() const {
-    if (m_state.awaitedFolder.isEmpty()) return {};
+    if (!m_waitShown) return {};
     return QStringLiteral("Waiting for the folder to answer ...");
 }
 

@@ -3,6 +3,7 @@
 #include "core/browser/BackgroundCalls.h"
 #include "core/browser/MainState.h"
 #include "core/browser/OpenedMarks.h"
+#include "core/browser/OpenedMarksWriter.h"
 #include "core/input/InputReceiver.h"
 #include "core/input/InputRouter.h"
 #include "core/input/KeyEcho.h"
@@ -17,7 +18,6 @@
 #include "core/system/FileRemover.h"
 #include "core/system/FolderEnumerator.h"
 #include "core/system/FolderWatch.h"
-#include "core/system/OpenedMarksFile.h"
 #include "core/system/StartupEnvironment.h"
 
 #include <QElapsedTimer>
@@ -44,14 +44,16 @@ class Browser : public QObject, public InputReceiver {
     ~Browser() override;
     // Who shows the modal dialogs; without one, nothing that needs a dialog happens.
     void setDialogHost(DialogHost* host) { m_dialogs = host; }
-    // Where the marks of opened files are kept between runs; without one they last for this run only.
-    void setOpenedMarksFile(OpenedMarksFile* file) { m_marksFile = file; }
+    // Where the marks of opened files are kept between runs; without one they last for this run only. The
+    // file is written on a worker thread, which shares it.
+    void setOpenedMarksFile(std::shared_ptr<OpenedMarksFile> file) { m_marksWriter.setFile(std::move(file)); }
     // Where the window is at the moment; the settings record it whenever they are written.
     void setWindowPosition(std::function<QPoint()> position) { m_windowPosition = std::move(position); }
 
-    // Calls into file systems run away from the window's thread. An answer within `patience` is shown as if
-    // the call had been made in place; a folder that takes longer is shown waiting, and an open or a delete
-    // that has no answer within `answerLimit` is given up with a line in the log.
+    // Calls into file systems run away from the window's thread, which hears of them through its event loop.
+    // A listing that answers within `patience` replaces the list shown before it at once; a folder that takes
+    // longer is shown waiting when the patience has passed, and an open or a delete that has no answer within
+    // `answerLimit` is given up with a line in the log.
     static constexpr std::chrono::milliseconds kPatience{100};
     // Folders that hang each keep a thread; past this many, further calls queue.
     static constexpr int kMaxFileSystemThreads = 16;
@@ -82,7 +84,16 @@ class Browser : public QObject, public InputReceiver {
     bool rereadPending() const { return m_rereadWanted || m_rereadTimer.isActive(); }
 
     // Whether a call into a file system has begun and not returned, or waits for a thread to begin.
-    bool waitsOnFileSystem() const { return !m_calls.isIdle(); }
+    bool waitsOnFileSystem() const { return !m_calls.isIdle() || m_marksWriter.isWriting(); }
+    // Nothing the browser asked for is on its way: no call out or answered and not yet taken, no write of the
+    // marks file, no dialog about to open.
+    bool isSettled() const;
+    // Whether the listing asked for last has neither answered nor been shown waiting yet.
+    bool listingDue() const { return m_patienceTimer.isActive(); }
+    // Runs the event loop, without input and without the sockets' reports (they wait for the loop that
+    // follows), until the listing asked for answers or is shown waiting: the first frame then shows the list
+    // of a folder that answers within the patience.
+    void awaitListing();
     const BackgroundCalls& backgroundCalls() const { return m_calls; }
 
     MainState& state() { return m_state; }
@@ -111,8 +122,9 @@ class Browser : public QObject, public InputReceiver {
     int currentEntryNo() const { return currentPlace().entryNo; }
     // Where start-up placed the window (outer frame, screen pixels).
     QPoint startPosition() const { return {m_state.startPosX, m_state.startPosY}; }
-    // The end of the run: the settings are written.
-    void saveOnExit();
+    // The end of the run: the settings are written, and the marks file once its last write is done, waiting
+    // on the event loop up to `marksLimit` for a write that is out.
+    void saveOnExit(std::chrono::milliseconds marksLimit = kAnswerLimit);
 
     // Where the selection goes once a folder is listed: the entry's number and the first row shown.
     struct Placement {
@@ -120,8 +132,9 @@ class Browser : public QObject, public InputReceiver {
         int topRow = 0;
     };
     // Lists the folder: reads it away from the window's thread and fills the grid, then places the
-    // selection (without a placement it stays where it is). A folder that does not answer within the
-    // patience is shown empty and waiting, and listed when it answers, unless another listing came first.
+    // selection (without a placement it stays where it is). Until the answer comes the list shown before
+    // stays, and keys wait for it; a folder that does not answer within the patience is shown empty and
+    // waiting, and listed when it answers, unless another listing came first.
     void listFolder(const QString& folder, std::optional<Placement> placement);
     void switchSlot(int n);
     void stepSlot(int delta);
@@ -144,10 +157,10 @@ class Browser : public QObject, public InputReceiver {
     void noteOpened(const QByteArray& path, FileOpener::Result result);
     const OpenedMarks& openedMarks() const { return m_marks; }
     void deleteSelected();
-    // Whether the entry at path may be deleted, asked of the file system in place.
-    bool isDeletable(const QByteArray& path);
 
   signals:
+    // The listing asked for answered, or its folder is shown waiting.
+    void listingSettled();
     void captionsChanged();
     void waitChanged();
     void indicatorChanged(IndicatorKind kind);
@@ -175,6 +188,9 @@ class Browser : public QObject, public InputReceiver {
     std::function<void()> listingAnswer(const QString& folder, std::shared_ptr<FolderListing> listing,
                                         std::optional<Placement> placement);
     void showListing(const QString& folder, const FolderListing& listing, std::optional<Placement> placement);
+    void showWaiting();
+    // Keys that came while a listing was due, taken once it settled.
+    void takeHeldInput();
     // Reads of one folder, extension list and order are the same read.
     QString readKey(const QString& folder) const;
     BackgroundCalls::CallPtr startRead(const QString& folder, std::shared_ptr<FolderListing> listing,
@@ -203,6 +219,11 @@ class Browser : public QObject, public InputReceiver {
     bool deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const;
     void confirmDelete(const QByteArray& path, const FileRemover::Entry& entry, const QString& name,
                        const QString& shownPath);
+    // A modal dialog runs its own event loop: opened from inside an answer, a key's handling or a wait, it
+    // would hold them up and run everything else that comes meanwhile inside them. It opens from the event
+    // loop instead, after whatever asked for it has returned.
+    void openDialogLater(std::function<void()> open);
+    void editFoldersNow();
     void selectionMoved(int row);
     void setFolderCaptions(int slot);
     void enterSlot(int n);
@@ -238,8 +259,8 @@ class Browser : public QObject, public InputReceiver {
     std::shared_ptr<FileRemover> m_remover;
     SettingsStore m_settings;
     DialogHost* m_dialogs = nullptr;
-    OpenedMarksFile* m_marksFile = nullptr;
     OpenedMarks m_marks;
+    OpenedMarksWriter m_marksWriter;
     std::function<QPoint()> m_windowPosition;
     FolderEditState m_folderEdit;
     MainState m_state;
@@ -260,6 +281,13 @@ class Browser : public QObject, public InputReceiver {
     // Counts listings, so that an answer about an entry of a list no longer shown is let go.
     quint64 m_listingSerial = 0;
     std::optional<Placement> m_awaitedPlacement;
+    // Runs while a listing is due; when it fires, the folder is shown waiting.
+    QTimer m_patienceTimer;
+    // Whether the list is shown empty and waiting.
+    bool m_waitShown = false;
+    QList<Input> m_heldInput;
+    int m_dialogsDue = 0;
+    bool m_dialogOpen = false;
     // The folder the entry list was read from, as its listing was asked for.
     QString m_listedFolder;
     std::shared_ptr<FolderWatch> m_watch;

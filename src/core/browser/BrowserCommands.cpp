@@ -3,6 +3,12 @@
 
 bool Browser::take(const Input& input) {
     const MainWindowKeys::Meaning meaning = MainWindowKeys::meaningOf(input);
+    // A key pressed right after a slot switch is meant for the list the switch brings, not for the one still
+    // shown until its folder answers.
+    if (listingDue() && meaning.hasCommand()) {
+        m_heldInput.append(input);
+        return true;
+    }
     run(meaning.key);
     if (meaning.listMove) m_grid.move(*meaning.listMove);
     run(meaning.character);

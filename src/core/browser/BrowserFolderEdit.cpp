@@ -5,6 +5,10 @@
 #include "core/rules/TextRules.h"
 
 void Browser::editFolders() {
+    openDialogLater([this] { editFoldersNow(); });
+}
+
+void Browser::editFoldersNow() {
     fillFolderEdit();
     if (!m_dialogs ||
         !m_input.whileOpen(m_folderEdit, [this] { return m_dialogs->runFolderEdit(m_folderEdit); }))

@@ -28,7 +28,6 @@ QByteArray Browser::selectedEntryPath(int index) const {
 
 void Browser::runLimited(BackgroundCalls::Work work, std::function<void()> answer, const QString& what) {
     const BackgroundCalls::CallPtr call = m_calls.start(std::move(work), std::move(answer));
-    if (m_calls.waitFor(call, m_patience)) return;
     QTimer::singleShot(m_answerLimit, this, [this, call, what] {
         if (m_calls.hasReturned(call)) return;
         // Claimed by now, the open or the removal is under way and cannot be taken back: the share is still
@@ -39,6 +38,8 @@ void Browser::runLimited(BackgroundCalls::Work work, std::function<void()> answe
 }
 
 void Browser::openSelected() {
+    // The list still shown while another folder's listing is due holds none of that folder's entries.
+    if (!m_state.awaitedFolder.isEmpty()) return;
     const int index = m_grid.row();
     const QString cellText = m_grid.cell(1, index);
     m_state.selectedName = TextRules::trimmed(cellText);
@@ -113,6 +114,7 @@ void Browser::enterFolder(const QString& path) {
 }
 
 void Browser::deleteSelected() {
+    if (!m_state.awaitedFolder.isEmpty()) return;
     const int index = m_grid.row();
     if (m_state.entryNames.size() <= index || index < 0) return;
     m_state.selectedName = m_state.entryNames.at(index);
@@ -128,7 +130,9 @@ void Browser::deleteSelected() {
         [this, found, path, serial, name, shownPath] {
             // Asking about an entry of a list no longer shown would surprise the person.
             if (serial == m_listingSerial && deletable(path, *found))
-                confirmDelete(path, **found, name, shownPath);
+                openDialogLater([this, path, entry = **found, name, shownPath, serial] {
+                    if (serial == m_listingSerial) confirmDelete(path, entry, name, shownPath);
+                });
         },
         shownPath);
 }
@@ -153,15 +157,22 @@ void Browser::confirmDelete(const QByteArray& path, const FileRemover::Entry& en
         [this, removed, serial, shownPath] {
             if (!*removed) m_log.append(QStringLiteral("Delet fail. : ") + shownPath);
             if (serial != m_listingSerial) return;
+            // The row then shows the entry that followed; the picture follows it too.
             listFolder(m_state.currentFolder, std::nullopt);
-            // The row now shows the entry that followed; the picture follows it too.
-            updateIndicator(m_grid.cell(1, m_grid.row()));
         },
         shownPath);
 }
 
-bool Browser::isDeletable(const QByteArray& path) {
-    return deletable(path, m_remover->entryOf(path));
+void Browser::openDialogLater(std::function<void()> open) {
+    ++m_dialogsDue;
+    QTimer::singleShot(0, this, [this, open = std::move(open)] {
+        --m_dialogsDue;
+        // One that comes due while another is open would open inside it: the person answers one at a time.
+        if (m_dialogOpen) return;
+        m_dialogOpen = true;
+        open();
+        m_dialogOpen = false;
+    });
 }
 
 bool Browser::deletable(const QByteArray& path, const std::optional<FileRemover::Entry>& entry) const {

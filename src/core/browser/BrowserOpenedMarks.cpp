@@ -4,11 +4,13 @@
 
 #include <QFile>
 
+// Read at start-up, before the window shows, like the settings: the first listing's marks come with it.
 void Browser::restoreOpenedMarks(bool holdsLock) {
-    if (!m_marksFile) return;
-    if (holdsLock) m_marksFile->removeLeftovers();
+    OpenedMarksFile* file = m_marksWriter.file();
+    if (!file) return;
+    if (holdsLock) file->removeLeftovers();
     // Whatever the file holds, a start goes on: at worst without marks.
-    const std::optional<QByteArray> stored = m_marksFile->read();
+    const std::optional<QByteArray> stored = file->read();
     if (stored) m_marks.restore(*stored);
 }
 
@@ -24,8 +26,7 @@ void Browser::showOpenedMarks() {
 void Browser::noteOpened(const QByteArray& path, FileOpener::Result result) {
     if (result != FileOpener::Result::Started) return;
     m_marks.add(path);
-    // A mark that cannot be stored still shows for this run; the next successful open stores it as well.
-    if (m_marksFile) m_marksFile->replace(m_marks.toStored());
+    m_marksWriter.write(m_marks.toStored());
     markListedEntries();
     showOpenedMarks();
 }

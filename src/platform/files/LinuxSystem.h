@@ -17,5 +17,5 @@ struct LinuxSystem {
     std::shared_ptr<LinuxFileRemover> remover = std::make_shared<LinuxFileRemover>();
     std::shared_ptr<InotifyFolderWatch> folderWatch = std::make_shared<InotifyFolderWatch>();
     PosixSettingsFile settingsFile;
-    XdgOpenedMarksFile openedMarksFile;
+    std::shared_ptr<XdgOpenedMarksFile> openedMarksFile = std::make_shared<XdgOpenedMarksFile>();
 };

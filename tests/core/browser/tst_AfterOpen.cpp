@@ -15,6 +15,7 @@ class AfterOpenFixture : public CoreFixture {
         if (!afterOpen.isNull()) settings.setting("after_open", afterOpen);
         writeIni(settings.text());
         browser.start(environment());
+        QVERIFY(settled());
     }
     void select(const QByteArray& name) {
         browser.grid().selectRow(int(browser.state().entryNameBytes.indexOf(name)));
@@ -23,7 +24,8 @@ class AfterOpenFixture : public CoreFixture {
         return browser.state().entryNameBytes.value(browser.grid().row(), "<no entry>");
     }
     QByteArray pathOf(const QByteArray& name) const { return tree.pathBytes() + "/slot2/" + name; }
-    bool enter() { return browser.take(Input::ofCharacter(u'\r')); }
+    // Enter, and whatever it set going has answered.
+    bool enter() { return browser.take(Input::ofCharacter(u'\r')) && settled(); }
 };
 
 class TestAfterOpen : public QObject {
@@ -88,7 +90,7 @@ class TestAfterOpen : public QObject {
         f.browser.setPatience(20ms, 60s);
         f.select("e003.mp4");
         f.system.held->hold(QFile::encodeName(f.slotPath(2)));
-        f.enter();
+        f.browser.take(Input::ofCharacter(u'\r'));
         f.browser.take(Input::ofKey(VirtualKey::Up));
         QCOMPARE(f.selectedName(), "e002.mp4");
         f.system.held->releaseAll();

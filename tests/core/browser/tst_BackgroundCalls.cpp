@@ -9,13 +9,9 @@
 #include <memory>
 #include <mutex>
 
-using namespace std::chrono_literals;
 using Call = BackgroundCalls::Call;
 
 namespace {
-
-// Long enough for any machine to return a call that is not held; a call that is held never returns in it.
-constexpr std::chrono::milliseconds kReturnLimit = 10s;
 
 // Works wait here, the way a call waits on a share that does not answer, until the test opens the gate.
 // Works share it, so that one still waiting when a test fails early waits on something alive.
@@ -69,22 +65,28 @@ class TestBackgroundCalls : public QObject {
         QVERIFY(workedOn.load() != QThread::currentThread());
     }
 
-    // Waiting for a call ends with its answer run in place; a call that is held is not waited for beyond
-    // the limit, and answers when it returns.
-    void waitingForACall() {
+    // An answer runs only from the event loop, once: a call that returned while the owner's thread was busy
+    // elsewhere keeps the calls unsettled until its answer has run.
+    void answersRunOnlyFromTheEventLoop() {
         const auto gate = std::make_shared<Gate>();
         const auto openAtEnd = qScopeGuard([gate] { gate->open(); });
         BackgroundCalls calls(1);
+        QVERIFY(calls.isSettled());
         int answers = 0;
         const BackgroundCalls::CallPtr call =
             calls.start([gate](Call&) { gate->pass(); }, [&answers] { ++answers; });
-        QVERIFY(!calls.waitFor(call, 20ms));
-        QVERIFY(!calls.hasReturned(call));
+        QTRY_COMPARE(gate->waiting(), 1);
+        QVERIFY(!calls.isSettled());
         gate->open();
-        QVERIFY(calls.waitFor(call, kReturnLimit));
+        while (!calls.hasReturned(call))
+            QThread::yieldCurrentThread();
+        QVERIFY(calls.isIdle());
+        QVERIFY(!calls.isSettled());
+        QCOMPARE(answers, 0);
+        QTRY_VERIFY(calls.isSettled());
         QCOMPARE(answers, 1);
         letEarlierAnswersArrive(calls);
-        QCOMPARE(answers, 1); // the answer posted meanwhile does not run a second time
+        QCOMPARE(answers, 1);
     }
 
     // A call given up while its work runs, or while it still waits for a thread: its answer never runs, and
@@ -112,7 +114,7 @@ class TestBackgroundCalls : public QObject {
         QVERIFY(call->giveUp());
         QVERIFY(call->isGivenUp());
         gate->open();
-        QVERIFY(calls.waitFor(call, kReturnLimit));
+        QTRY_VERIFY(calls.hasReturned(call));
         letEarlierAnswersArrive(calls);
         QVERIFY(!answered);
         QCOMPARE(worked->load(), running);
@@ -143,7 +145,7 @@ class TestBackgroundCalls : public QObject {
         QTRY_COMPARE(gate->waiting(), 1);
         const bool gaveUp = call->giveUp();
         gate->open();
-        QVERIFY(calls.waitFor(call, kReturnLimit));
+        QTRY_VERIFY(calls.hasReturned(call));
         letEarlierAnswersArrive(calls);
 
         QCOMPARE(claimed->load(), int(claimFirst));
@@ -162,7 +164,11 @@ class TestBackgroundCalls : public QObject {
             const BackgroundCalls::CallPtr call = calls.start(
                 [claimed](Call& self) { *claimed = self.claim(); }, [&answered] { answered = true; });
             const bool gaveUp = call->giveUp();
-            QVERIFY(calls.waitFor(call, kReturnLimit));
+            // A returned call has posted its answer, if it has one, by the time it counts as returned.
+            while (!calls.hasReturned(call))
+                QThread::yieldCurrentThread();
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(calls.isSettled());
             QCOMPARE(claimed->load() == 1, !gaveUp);
             QCOMPARE(answered, !gaveUp);
         }

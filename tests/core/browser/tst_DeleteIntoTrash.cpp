@@ -28,10 +28,12 @@ class TestDeleteIntoTrash : public QObject {
         if (!deleteMode.isEmpty()) settings.setting("delete_mode", deleteMode);
         f.writeIni(settings.text());
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         const int startLog = int(f.browser.log().lines().size());
         f.system.remover->trashRefuses = trashRefuses;
         f.dialogs.deleteAnswers = {true};
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
 
         const QByteArray path = f.tree.pathBytes() + "/slot2/e002.mp4";
         QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), "e002.mp4"}));

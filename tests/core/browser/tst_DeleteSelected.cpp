@@ -18,6 +18,7 @@ class DeleteFixture : public BrowserFixture {
         if (!deleteMode.isEmpty()) settings.setting("delete_mode", deleteMode);
         writeIni(settings.text());
         browser.start(environment());
+        QVERIFY(settled());
     }
     bool exists(const QByteArray& name) const {
         struct stat info {};
@@ -72,6 +73,7 @@ class TestDeleteSelected : public QObject {
         const QString name = f.browser.state().entryNames.at(entry - 1);
         f.dialogs.deleteAnswers = {true};
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), name}));
         QVERIFY(!f.exists(name.toUtf8()));
         QCOMPARE(f.browser.state().entryCount, 10);
@@ -87,6 +89,7 @@ class TestDeleteSelected : public QObject {
         f.selectEntry(4);
         f.dialogs.deleteAnswers = {false};
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QCOMPARE(f.dialogs.shownDeletes.size(), 2);
         QVERIFY(f.exists("e003.mp4"));
         QCOMPARE(f.browser.state().entryCount, 11);
@@ -115,20 +118,23 @@ class TestDeleteSelected : public QObject {
         f.tree.symlink("slot2/folder-link.mp4", "Concerts");
         f.tree.file("slot2/locked.mp4", "x", 0444);
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         const int index = int(f.browser.state().entryNameBytes.indexOf(name));
         QVERIFY(index >= 0);
         f.browser.grid().selectRow(index);
         f.dialogs.deleteAnswers = {true};
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QVERIFY(f.dialogs.shownDeletes.isEmpty());
         QVERIFY(f.exists(name == ".." ? "." : name));
         QVERIFY(!QFileInfo::exists(home.trash()));
     }
 
-    // The rule itself, also for what the list never shows.
-    void isDeletableFile_data() {
+    // The rule the question is asked by, also for names the list never shows: the entry the list holds may
+    // have become any of these by the time Delete is pressed.
+    void onlyDeletableEntriesAreAskedAbout_data() {
         QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<bool>("expected");
+        QTest::addColumn<bool>("asked");
         QTest::newRow("listed file") << QByteArray("e001.mp4") << true;
         QTest::newRow("upper-case extension") << QByteArray("CLIP.MP4") << true;
         QTest::newRow("extension inside a longer item") << QByteArray("a.mp") << true;
@@ -145,9 +151,9 @@ class TestDeleteSelected : public QObject {
         QTest::newRow("parent") << QByteArray("..") << false;
         QTest::newRow("self") << QByteArray(".") << false;
     }
-    void isDeletableFile() {
+    void onlyDeletableEntriesAreAskedAbout() {
         QFETCH(QByteArray, name);
-        QFETCH(bool, expected);
+        QFETCH(bool, asked);
         DeleteFixture f;
         for (const char* file : {"CLIP.MP4", "a.mp", "notes.txt", "README", ".secret.mp4"})
             f.tree.file(QByteArray("slot2/") + file);
@@ -157,16 +163,52 @@ class TestDeleteSelected : public QObject {
         f.tree.fifo("slot2/pipe.mp4");
         f.tree.symlink("slot2/broken.mp4", "nowhere");
         f.tree.folder("slot2/Vol.mp4");
-        QCOMPARE(f.browser.isDeletable(f.tree.pathBytes() + "/slot2/" + name), expected);
+        MainState& state = f.browser.state();
+        state.entryNames[2] = QFile::decodeName(name);
+        state.entryNameBytes[2] = name;
+        f.selectEntry(3);
+        f.dialogs.deleteAnswers = {false};
+        f.browser.deleteSelected();
+        QVERIFY(f.settled());
+        const QStringList question = {f.slotPath(2), QFile::decodeName(name)};
+        QCOMPARE(f.dialogs.shownDeletes, asked ? question : QStringList());
+    }
+
+    // A dialog runs a modal loop of its own: it opens from the event loop once the key's handling and the
+    // answer it waited for have returned, never inside them.
+    void dialogsOpenFromTheEventLoop_data() {
+        QTest::addColumn<QChar>("key");
+        QTest::newRow("the delete question") << QChar(u'(');
+        QTest::newRow("Folder Edit") << QChar(u'0');
+    }
+    void dialogsOpenFromTheEventLoop() {
+        QFETCH(QChar, key);
+        DeleteFixture f;
+        f.selectEntry(4);
+        int shown = 0;
+        bool insideAnAnswer = false;
+        const auto showing = [&] {
+            ++shown;
+            insideAnAnswer = f.browser.backgroundCalls().isAnswering();
+        };
+        f.dialogs.meanwhile = showing;
+        f.dialogs.editFolders = [&](FolderEditState&) { showing(); };
+        QVERIFY(f.browser.take(Input::ofCharacter(key)));
+        QCOMPARE(shown, 0);
+        QVERIFY(f.settled());
+        QCOMPARE(shown, 1);
+        QVERIFY(!insideAnAnswer);
     }
 
     void aLinkIsRemovedNotItsTarget() {
         DeleteFixture f;
         f.tree.symlink("slot2/a-link.mp4", "e007.mp4");
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         f.browser.grid().selectRow(int(f.browser.state().entryNameBytes.indexOf("a-link.mp4")));
         f.dialogs.deleteAnswers = {true};
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QVERIFY(!f.exists("a-link.mp4"));
         QVERIFY(f.exists("e007.mp4"));
     }
@@ -199,6 +241,7 @@ class TestDeleteSelected : public QObject {
                 f.tree.folder("slot2/e005.mp4");
         };
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QCOMPARE(f.reported(), QStringList{"Delet fail. : " + f.slotPath(2) + "/e005.mp4"});
         QCOMPARE(f.exists("e005.mp4"), change != "removed");
         QCOMPARE(f.browser.state().entryCount, change == "removed" ? 10 : 11);
@@ -214,6 +257,7 @@ class TestDeleteSelected : public QObject {
         f.selectEntry(5);
         f.dialogs.deleteAnswers = {true};
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), "e004.mp4"}));
         QVERIFY(!f.exists("e004.mp4"));
         QCOMPARE(f.browser.state().entryCount, 10);
@@ -243,6 +287,7 @@ class TestDeleteSelected : public QObject {
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(workingFolder.path()));
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QVERIFY(QDir::setCurrent(before));
         QVERIFY(QDir(workingFolder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         QVERIFY(f.exists("e002.mp4"));
@@ -258,6 +303,7 @@ class TestDeleteSelected : public QObject {
         f.selectEntry(2);
         f.dialogs.deleteAnswers = {true};
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         QCOMPARE(f.dialogs.shownDeletes.first(), f.slotPath(2));
         QVERIFY(!f.exists("e001.mp4"));
         QVERIFY(QFile::exists(f.slotPath(3) + "/e001.mp4"));

@@ -12,6 +12,7 @@ class DropFixture : public CoreFixture {
         tree.file("slot3/My.Videos/a.mp4");
         writeIni(StartSettings(2, 15).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         startLog = int(browser.log().lines().size());
     }
     QStringList reported() const { return browser.log().lines().mid(startLog); }
@@ -48,6 +49,7 @@ class TestDropOnWindow : public QObject {
         f.tree.file("slot4/README");
         const auto inTree = [&](const QString& relative) { return f.tree.path() + u'/' + relative; };
         f.browser.takeDroppedItem(inTree(item));
+        QVERIFY(f.settled());
         for (QString& line : lines)
             line = line.arg(f.tree.path());
         QCOMPARE(f.reported(), lines);
@@ -68,6 +70,7 @@ class TestDropOnWindow : public QObject {
     void theRootIsKeptWhole() {
         DropFixture f;
         f.browser.takeDroppedItem("/clip.mp4");
+        QVERIFY(f.settled());
         QCOMPARE(f.reported(), (QStringList{"Drop file : /clip.mp4-> /", "/"}));
         QCOMPARE(f.browser.state().currentFolder, "/");
         QVERIFY(f.browser.state().entryCount > 0);
@@ -76,10 +79,12 @@ class TestDropOnWindow : public QObject {
     void theDroppedFolderIsSavedAndRestored() {
         DropFixture f;
         f.browser.takeDroppedItem(f.slotPath(3));
+        QVERIFY(f.settled());
         f.browser.saveOnExit();
         CoreFixture again;
         again.writeIni(f.iniBytes());
         again.browser.start(again.environment());
+        QVERIFY(again.settled());
         QCOMPARE(again.browser.state().slotFolders[2], f.slotPath(3));
         QCOMPARE(again.browser.state().currentFolder, f.slotPath(3));
     }

@@ -11,6 +11,7 @@ class ExchangeFixture : public CoreFixture {
         fillSlot(7, 40);
         writeIni(StartSettings(2, 12).folder(slotPath(2)).slotEntry(7, 33).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         startLog = int(browser.log().lines().size());
         iniBefore = iniBytes();
     }
@@ -32,6 +33,7 @@ class TestFolderEditExchange : public QObject {
             selected = state.selectedSlot();
         };
         f.browser.take(Input::ofCharacter(u'0'));
+        QVERIFY(f.settled());
         QCOMPARE(f.dialogs.folderEditShowings, 1);
         QCOMPARE(shown, f.browser.state().slotFolders.mid(1));
         QCOMPARE(selected, 2);
@@ -46,6 +48,7 @@ class TestFolderEditExchange : public QObject {
             state.selectSlot(7);
         };
         f.browser.editFolders();
+        QVERIFY(f.settled());
         const MainState& s = f.browser.state();
         QCOMPARE(s.slotFolders[5], f.slotPath(4));
         QCOMPARE(s.currentSlot, 7);
@@ -64,6 +67,7 @@ class TestFolderEditExchange : public QObject {
         f.dialogs.folderEditAnswers = {true};
         f.fillSlot(2, 35); // files that appeared since the listing
         f.browser.editFolders();
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentSlot, 2);
         QCOMPARE(f.browser.state().entryCount, 36);
         QCOMPARE(f.browser.currentEntryNo(), 12);
@@ -80,6 +84,7 @@ class TestFolderEditExchange : public QObject {
             state.selectSlot(9);
         };
         f.browser.editFolders();
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().slotFolders, table);
         QCOMPARE(f.browser.state().currentSlot, 2);
         QCOMPARE(f.browser.state().entryCount, 31);
@@ -88,6 +93,7 @@ class TestFolderEditExchange : public QObject {
         QString shown;
         f.dialogs.editFolders = [&](FolderEditState& state) { shown = state.value(3); };
         f.browser.editFolders();
+        QVERIFY(f.settled());
         QCOMPARE(shown, f.slotPath(3));
     }
 
@@ -110,6 +116,7 @@ class TestFolderEditExchange : public QObject {
         // The dialog's own limit applies to typing; a long value can still arrive, as from the settings file.
         f.dialogs.editFolders = [&](FolderEditState& state) { state.setValue(6, path); };
         f.browser.editFolders();
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().slotFolders[6], path.left(kept));
         QCOMPARE(f.reported(), lines);
     }
@@ -121,9 +128,11 @@ class TestFolderEditExchange : public QObject {
             state.setValue(8, "/a\n[Log]\ncur_folder_no=9");
         };
         f.browser.editFolders();
+        QVERIFY(f.settled());
         CoreFixture again;
         again.writeIni(f.iniBytes());
         again.browser.start(again.environment());
+        QVERIFY(again.settled());
         QCOMPARE(again.browser.state().currentSlot, 2);
         QCOMPARE(again.browser.state().slotFolders[8].contains(u'\n'), false);
     }

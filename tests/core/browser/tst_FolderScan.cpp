@@ -10,6 +10,7 @@ class TestFolderScan : public QObject {
         f.browser.listFolder(path, std::nullopt);
         const MainState& s = f.browser.state();
         [&] {
+            QVERIFY(f.settled());
             QCOMPARE(s.entryCount, int(s.entryNames.size()));
             QCOMPARE(s.entryNameBytes.size(), s.entryNames.size());
             for (int r = 0; r < EntryGrid::kRows; ++r)
@@ -134,6 +135,7 @@ class TestFolderScan : public QObject {
         if (!sortOrder.isEmpty()) settings.setting("sort_order", sortOrder);
         f.writeIni(settings.text());
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         const QStringList list = f.browser.state().entryNames;
         QCOMPARE(list.size(), 300);
         QCOMPARE(list.mid(0, expected.size()), expected);

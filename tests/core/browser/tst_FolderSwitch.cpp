@@ -11,6 +11,7 @@ class SwitchFixture : public CoreFixture {
         fillSlot(5, 8);
         writeIni(StartSettings(2).folder(slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
     }
 };
 
@@ -23,6 +24,7 @@ class TestFolderSwitch : public QObject {
         f.browser.grid().selectRow(24);
         QCOMPARE(f.browser.currentEntryNo(), 25);
         f.browser.switchSlot(5);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentSlot, 5);
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(5));
         QCOMPARE(f.browser.currentEntryNo(), 5); // slot 5's default entry
@@ -30,6 +32,7 @@ class TestFolderSwitch : public QObject {
         QCOMPARE(f.browser.state().slotEntryNo[2], 25);
         QCOMPARE(f.browser.state().slotTopRow[2], 20);
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.currentEntryNo(), 25);
         QCOMPARE(f.browser.grid().row(), 24);
         QCOMPARE(f.browser.grid().topRow(), 20);
@@ -39,6 +42,7 @@ class TestFolderSwitch : public QObject {
     void captionsNameTheSlot() {
         SwitchFixture f;
         f.browser.switchSlot(7);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.folderButtonCaption(), "  7");
         QCOMPARE(f.browser.folderLabelCaption(), f.slotPath(7));
     }
@@ -56,6 +60,7 @@ class TestFolderSwitch : public QObject {
         QSignalSpy captions(&f.browser, &Browser::captionsChanged);
         QSignalSpy cells(&f.browser.grid(), &EntryGrid::rowsChanged);
         f.browser.switchSlot(slot);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentSlot, 2);
         QCOMPARE(f.browser.currentEntryNo(), 10);
         QCOMPARE(captions.size(), 0);
@@ -78,8 +83,10 @@ class TestFolderSwitch : public QObject {
         QFETCH(int, expected);
         SwitchFixture f;
         f.browser.switchSlot(start);
+        QVERIFY(f.settled());
         QSignalSpy captions(&f.browser, &Browser::captionsChanged);
         f.browser.stepSlot(delta);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentSlot, expected);
         QCOMPARE(captions.isEmpty(), expected == start);
     }
@@ -89,7 +96,9 @@ class TestFolderSwitch : public QObject {
         f.browser.grid().selectRow(40);
         const int top = f.browser.grid().topRow();
         f.browser.stepSlot(+1);
+        QVERIFY(f.settled());
         f.browser.stepSlot(-1);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentSlot, 2);
         QCOMPARE(f.browser.grid().row(), 40);
         QCOMPARE(f.browser.grid().topRow(), top);
@@ -101,6 +110,7 @@ class TestFolderSwitch : public QObject {
         f.browser.state().currentFolder = f.slotPath(5); // as after entering another folder
         f.fillSlot(2, 70);                               // ten more files appear meanwhile
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QCOMPARE(f.browser.state().entryCount, 71);
         QCOMPARE(f.browser.currentEntryNo(), 31);
@@ -111,6 +121,7 @@ class TestFolderSwitch : public QObject {
         f.browser.state().slotEntryNo[5] = 40;
         f.browser.state().slotTopRow[5] = 35;
         f.browser.switchSlot(5);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.currentEntryNo(), 40);
         QCOMPARE(f.browser.grid().cell(1, 39), " ");
         QCOMPARE(f.browser.state().indicatorKind, IndicatorKind::NoEntry);
@@ -123,6 +134,7 @@ class TestFolderSwitch : public QObject {
         f.tree.folder("slot2/Videos");
         f.tree.folder("slot2/Vol.2");
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         const QStringList& list = f.browser.state().entryNames;
         QSignalSpy indicator(&f.browser, &Browser::indicatorChanged);
         const auto select = [&](const QString& name) { f.browser.grid().selectRow(int(list.indexOf(name))); };

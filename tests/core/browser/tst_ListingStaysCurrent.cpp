@@ -35,8 +35,7 @@ class Fixture : public CoreFixture {
     }
     // Every read asked for has run and its answer has been shown.
     void waitForCalls() {
-        QTRY_VERIFY_WITH_TIMEOUT(!browser.rereadPending() && browser.backgroundCalls().isSettled(),
-                                 kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!browser.rereadPending() && browser.isSettled(), kAnswerMs);
     }
     // The slot's folder goes with its entries; made again, it holds `count` files "<prefix>NNN.mp4".
     void removeFolder(int slot) {
@@ -130,6 +129,7 @@ class TestListingStaysCurrent : public QObject {
             QCOMPARE(f.system.opener->opened(), QByteArrayList{f.folder(2) + '/' + selected});
         }
         f.browser.switchSlot(4);
+        QVERIFY(f.settled());
         f.browser.switchSlot(2);
         f.waitForCalls();
         QCOMPARE(f.browser.grid().row(), row);
@@ -216,6 +216,7 @@ class TestListingStaysCurrent : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(!f.browser.waitsOnFileSystem(), kAnswerMs);
         };
         f.browser.deleteSelected();
+        QVERIFY(f.settled());
         f.system.folderWatch->change(f.folder(2));
         f.waitForCalls();
         QVERIFY(f.tree.content(f.entry(10)).isNull());
@@ -240,6 +241,7 @@ class TestListingStaysCurrent : public QObject {
         // The poll: a read comes by itself (held here, so that the tree changes while no read is in it).
         f.browser.setRereadPace(20ms, 50ms);
         f.browser.setWindowActive(false);
+        QVERIFY(f.settled());
         f.browser.setWindowActive(true);
         f.waitForCalls();
         f.system.held->hold(f.folder(2));
@@ -255,6 +257,7 @@ class TestListingStaysCurrent : public QObject {
         QVERIFY(f.browser.listedFolderWatched());
         QCOMPARE(f.system.folderWatch->watchCount(), 1);
         f.browser.setWindowActive(true);
+        QVERIFY(f.settled());
         QVERIFY(!f.browser.waitsOnFileSystem() && !f.browser.rereadPending());
         f.system.folderWatch->change(f.folder(2)); // the folder left: its news is no longer wanted
         QVERIFY(!f.browser.waitsOnFileSystem());

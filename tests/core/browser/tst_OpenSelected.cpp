@@ -17,11 +17,13 @@ class OpenFixture : public BrowserFixture {
             tree.file(QByteArray("slot2/") + name);
         writeIni(StartSettings(2, 9).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         startLog = int(browser.log().lines().size());
     }
     void open(const QByteArray& name) {
         browser.grid().selectRow(int(browser.state().entryNameBytes.indexOf(name)));
         browser.openSelected();
+        QVERIFY(settled());
     }
     QStringList reported() const { return browser.log().lines().mid(startLog); }
 
@@ -68,6 +70,7 @@ class TestOpenSelected : public QObject {
         OpenFixture f;
         f.browser.state().slotFolders[2] = "/tmp";
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         f.open("..");
         QCOMPARE(f.browser.state().currentFolder, "/");
         QVERIFY(!f.browser.state().entryNames.contains(".."));
@@ -107,6 +110,7 @@ class TestOpenSelected : public QObject {
         f.tree.folder("slot2/" + name);
         f.tree.folder("slot2/bad\xef\xbf\xbd"); // what the name's text would encode to
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         f.open(name);
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QVERIFY(f.recorder.waitForArguments(1));
@@ -117,6 +121,7 @@ class TestOpenSelected : public QObject {
         OpenFixture f;
         f.browser.grid().selectRow(100);
         f.browser.openSelected();
+        QVERIFY(f.settled());
         QVERIFY(f.reported().isEmpty());
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QVERIFY(f.browser.state().selectedName.isEmpty());

@@ -1,6 +1,9 @@
 #include "CoreFixture.h"
 
 #include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -26,9 +29,10 @@ class MarksFixture : public CoreFixture {
     void open(const QByteArray& name) {
         browser.grid().selectRow(rowOf(browser, name));
         browser.openSelected();
+        QVERIFY(settled());
     }
-    QByteArray stored() const { return tree.content("state/selvora/opened-files"); }
-    void store(const QByteArray& bytes) { tree.file("state/selvora/opened-files", bytes); }
+    QByteArray stored() const { return system.openedMarksFile->stored(); }
+    void store(const QByteArray& bytes) { system.openedMarksFile->store(bytes); }
     // The rows the list marks, by name.
     QByteArrayList markedNames(const Browser& b) const {
         QByteArrayList names;
@@ -43,8 +47,9 @@ class MarksFixture : public CoreFixture {
     struct Restarted {
         explicit Restarted(MarksFixture& f)
             : browser(f.system.folders, f.system.opener, f.system.remover, f.system.settingsFile) {
-            browser.setOpenedMarksFile(&f.system.openedMarksFile);
+            browser.setOpenedMarksFile(f.system.openedMarksFile);
             browser.start(f.environment());
+            QVERIFY(QTest::qWaitFor([this] { return browser.isSettled(); }, 20000));
         }
         Browser browser;
     };
@@ -66,6 +71,7 @@ class TestOpenedMarks : public QObject {
         QFETCH(bool, marked);
         MarksFixture f;
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         QVERIFY(f.markedNames(f.browser).isEmpty());
         f.system.opener->result = result;
         f.open("e003.mp4");
@@ -77,6 +83,7 @@ class TestOpenedMarks : public QObject {
     void enteringAFolderMarksNothing() {
         MarksFixture f;
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         f.open("Sub");
         f.open("..");
         QVERIFY(f.markedNames(f.browser).isEmpty());
@@ -89,12 +96,15 @@ class TestOpenedMarks : public QObject {
         MarksFixture f;
         f.fillSlot(3, 5);
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         const QByteArrayList opened = QByteArrayList{"e002.mp4"} + MarksFixture::oddNames();
         for (const QByteArray& name : opened)
             f.open(name);
         f.browser.switchSlot(3);
+        QVERIFY(f.settled());
         QVERIFY(f.markedNames(f.browser).isEmpty());
         f.browser.switchSlot(2);
+        QVERIFY(f.settled());
         QCOMPARE(f.markedNames(f.browser).size(), opened.size());
         f.browser.saveOnExit();
 
@@ -109,6 +119,61 @@ class TestOpenedMarks : public QObject {
         for (const QByteArray& name : opened)
             stored += f.pathOf(name) + '\0';
         QCOMPARE(f.stored(), stored);
+    }
+
+    // A write of the list waits on a disk that hangs. The marks show at once all the same; the opens made
+    // meanwhile leave only the newest list, written once the first write returns.
+    void writesComeOneAtATimeNewestLast() {
+        MarksFixture f;
+        QVERIFY(f.started(f.environment()));
+        f.system.held->hold(MemoryOpenedMarksFile::kFolder);
+        const QByteArrayList names = {"e001.mp4", "e002.mp4", "e003.mp4"};
+        for (const QByteArray& name : names) {
+            f.browser.grid().selectRow(f.rowOf(f.browser, name));
+            f.browser.openSelected();
+            QTRY_VERIFY(f.markedNames(f.browser).contains(name));
+            if (name == names.first()) QTRY_COMPARE(f.system.held->waiting(), 1);
+        }
+        QVERIFY(!f.browser.isSettled());
+        QCOMPARE(f.system.held->waiting(), 1);
+        f.system.held->releaseAll();
+        QVERIFY(f.settled());
+        QByteArray newest = kHeader;
+        for (const QByteArray& name : names)
+            newest += f.pathOf(name) + '\0';
+        QCOMPARE(f.system.openedMarksFile->writes(),
+                 (QByteArrayList{kHeader + f.pathOf(names.first()) + '\0', newest}));
+        QCOMPARE(f.stored(), newest);
+    }
+
+    // At the end a write still out is waited for, with the newest list after it; one whose disk hangs past
+    // the limit is left to the process's end, and the log says so.
+    void theEndFinishesTheLastWrite_data() {
+        QTest::addColumn<bool>("diskAnswers");
+        QTest::newRow("the disk answers") << true;
+        QTest::newRow("the disk hangs") << false;
+    }
+    void theEndFinishesTheLastWrite() {
+        QFETCH(bool, diskAnswers);
+        MarksFixture f;
+        QVERIFY(f.started(f.environment()));
+        f.system.held->hold(MemoryOpenedMarksFile::kFolder);
+        for (const QByteArray& name : {QByteArray("e001.mp4"), QByteArray("e002.mp4")}) {
+            f.browser.grid().selectRow(f.rowOf(f.browser, name));
+            f.browser.openSelected();
+            QTRY_VERIFY(f.markedNames(f.browser).contains(name));
+        }
+        QTRY_COMPARE(f.system.held->waiting(), 1);
+        // The disk comes back while the end waits for it.
+        if (diskAnswers) QTimer::singleShot(0, [&f] { f.system.held->releaseAll(); });
+        f.browser.saveOnExit(diskAnswers ? 20s : 50ms);
+        const QByteArray newest = kHeader + f.pathOf("e001.mp4") + '\0' + f.pathOf("e002.mp4") + '\0';
+        QCOMPARE(f.browser.waitsOnFileSystem(), !diskAnswers);
+        QCOMPARE(f.browser.log().lines().filter("opened files was not written").size(), diskAnswers ? 0 : 1);
+        if (diskAnswers)
+            QCOMPARE(f.stored(), newest);
+        else
+            QVERIFY(f.stored().isNull());
     }
 
     void theBoundDropsTheOldest() {
@@ -137,6 +202,7 @@ class TestOpenedMarks : public QObject {
         full.add(f.pathOf("e001.mp4"));
         f.store(full.toStored());
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         QCOMPARE(f.markedNames(f.browser), QByteArrayList{"e001.mp4"});
         f.open("e004.mp4");
         OpenedMarks after;
@@ -166,10 +232,11 @@ class TestOpenedMarks : public QObject {
         MarksFixture f;
         const bool unreadable = content.isEmpty();
         if (unreadable)
-            f.tree.folder("state/selvora/opened-files");
+            f.system.openedMarksFile->makeUnreadable();
         else
             f.store(content);
         QVERIFY(!f.browser.start(f.environment()));
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().currentSlot, 2);
         QCOMPARE(f.browser.state().currentFolder, f.slotPath(2));
         QVERIFY(f.markedNames(f.browser).isEmpty());
@@ -185,10 +252,12 @@ class TestOpenedMarks : public QObject {
         StartupEnvironment second = f.environment();
         second.anotherCopyRunning = true;
         QVERIFY(f.browser.start(second));
-        QCOMPARE(f.system.openedMarksFile.leftoverSweeps, 0);
+        QVERIFY(f.settled());
+        QCOMPARE(f.system.openedMarksFile->leftoverSweeps, 0);
         MarksFixture g;
         g.browser.start(g.environment());
-        QCOMPARE(g.system.openedMarksFile.leftoverSweeps, 1);
+        QVERIFY(g.settled());
+        QCOMPARE(g.system.openedMarksFile->leftoverSweeps, 1);
     }
 };
 

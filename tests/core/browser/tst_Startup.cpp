@@ -69,6 +69,7 @@ class TestStartup : public QObject {
         CoreFixture f;
         if (!ini.isEmpty()) f.writeIni(ini);
         QVERIFY(!f.browser.start(f.environment(screen, frame)));
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.startPosition(), position);
         QCOMPARE(lastLines(f.browser.log(), 4), report);
     }
@@ -76,6 +77,7 @@ class TestStartup : public QObject {
     void reportFollowsTheHelpText() {
         CoreFixture f;
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         const QStringList& lines = f.browser.log().lines();
         QCOMPARE(lines.mid(0, LogView::helpText().size()), LogView::helpText());
         QCOMPARE(lines.at(LogView::helpText().size()), f.tree.filePath("selvora.ini") + " : Not found.");
@@ -86,6 +88,7 @@ class TestStartup : public QObject {
         CoreFixture f;
         f.fillSlot(1, 3);
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         const MainState& s = f.browser.state();
         QCOMPARE(s.iniPath, f.tree.filePath("selvora.ini"));
         QCOMPARE(s.slotFolders.size(), 11);
@@ -105,6 +108,7 @@ class TestStartup : public QObject {
         // Slot 7 was never visited: it opens on its default entry 7.
         f.fillSlot(7, 12);
         f.browser.switchSlot(7);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.currentEntryNo(), 7);
         QCOMPARE(f.browser.grid().row(), 6);
     }
@@ -129,6 +133,7 @@ class TestStartup : public QObject {
         f.fillSlot(2, 30);
         f.writeIni(StartSettings(2, curFileNo).folder(f.slotPath(2)).text());
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.grid().row(), row);
         QCOMPARE(f.browser.grid().topRow(), top);
         QCOMPARE(f.browser.curNumCaption(), curNumCaption);
@@ -151,6 +156,7 @@ class TestStartup : public QObject {
         const QString folder = empty ? QStringLiteral("/") + "nonexistent-selvora-folder" : f.slotPath(2);
         f.writeIni(StartSettings(1, curFileNo).folder(folder).text());
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().indicatorKind, kind);
     }
 
@@ -161,6 +167,7 @@ class TestStartup : public QObject {
         StartupEnvironment environment = f.environment();
         environment.anotherCopyRunning = true;
         QVERIFY(f.browser.start(environment));
+        QVERIFY(f.settled());
         // Its start-up is whole all the same: it listed its folder.
         QCOMPARE(f.browser.state().entryCount, 6);
         // What a save of the first copy has under way beside the settings file is not its to clear.
@@ -172,6 +179,7 @@ class TestStartup : public QObject {
     void firstCopyClearsUnfinishedSaves() {
         CoreFixture f;
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         QCOMPARE(f.system.settingsFile.sweptPaths, QStringList{f.tree.filePath("selvora.ini")});
     }
 
@@ -179,6 +187,7 @@ class TestStartup : public QObject {
         CoreFixture f;
         f.fillSlot(1, 20);
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         f.browser.grid().selectRow(12);
         f.browser.setWindowPosition([] { return QPoint(-5, 77); });
         f.browser.saveOnExit();
@@ -192,6 +201,7 @@ class TestStartup : public QObject {
         again.fillSlot(1, 20);
         // The next start lists the same folder on the same entry: cur_folder names the first copy's slot 1.
         again.browser.start(again.environment());
+        QVERIFY(again.settled());
         QCOMPARE(again.browser.state().currentFolder, f.slotPath(1));
         QCOMPARE(again.browser.currentEntryNo(), 13);
     }

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -27,19 +28,16 @@ class HeldFixture : public CoreFixture {
 
     void hold(int slot) { system.held->hold(QFile::encodeName(slotPath(slot))); }
     void release() { system.held->releaseAll(); }
-    // A call queues its answer for this thread before it counts as returned: once none is out, running the
-    // queued events runs every answer sent.
-    void waitForCallsToReturn() {
-        QTRY_VERIFY_WITH_TIMEOUT(!browser.waitsOnFileSystem(), kAnswerMs);
-        QCoreApplication::processEvents();
-    }
+    void waitForCallsToReturn() { QTRY_VERIFY_WITH_TIMEOUT(browser.isSettled(), kAnswerMs); }
     const MainState& state() const { return browser.state(); }
     QStringList logLines(const QString& prefix) const { return browser.log().lines().filter(prefix); }
     bool listsSlot(int slot, int count) const {
         return state().currentFolder == slotPath(slot) && state().entryCount == count &&
                state().awaitedFolder.isEmpty() && browser.waitSign().isEmpty();
     }
+    // The sign comes when the patience has passed.
     void verifyWaitingFor(int slot) const {
+        QTRY_VERIFY_WITH_TIMEOUT(!browser.waitSign().isEmpty(), kAnswerMs);
         QCOMPARE(state().awaitedFolder, slotPath(slot));
         QCOMPARE(state().entryCount, 0);
         QCOMPARE(browser.grid().cell(1, 0), QStringLiteral(" "));
@@ -100,12 +98,70 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(f.logLines("Waiting for folder : " + f.slotPath(kHeldSlot)).size(), 1);
     }
 
+    // Until a listing answers or the patience passes, the list shown before stays as it was, with no sign
+    // over it: a folder that answers in time replaces it in one step. Only the patience's end shows the sign.
+    void theSignComesOnlyForALateFolder_data() {
+        QTest::addColumn<bool>("late");
+        QTest::newRow("in time") << false;
+        QTest::newRow("late") << true;
+    }
+    void theSignComesOnlyForALateFolder() {
+        QFETCH(bool, late);
+        HeldFixture f;
+        f.browser.setPatience(late ? HeldFixture::kShortPatience : HeldFixture::kPatience, 300ms);
+        QVERIFY(f.started(f.environment()));
+        if (late) f.hold(kHeldSlot);
+        QSignalSpy waits(&f.browser, &Browser::waitChanged);
+        f.browser.switchSlot(kHeldSlot);
+        QCOMPARE(f.browser.grid().cell(1, 60), "e060.mp4"); // slot 2's last file; slot 7 has 20
+        QVERIFY(f.browser.waitSign().isEmpty());
+        QCOMPARE(f.logLines("Waiting for folder").size(), 0);
+        if (late) {
+            QVERIFY(waits.wait(kAnswerMs));
+            f.verifyWaitingFor(kHeldSlot);
+            QCOMPARE(f.logLines("Waiting for folder").size(), 1);
+            f.release();
+            QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
+            QCOMPARE(waits.size(), 2); // shown, and taken away with the answer
+        } else {
+            QVERIFY(f.settled());
+            QVERIFY(f.listsSlot(kHeldSlot, 21));
+            QCOMPARE(waits.size(), 0);
+            QCOMPARE(f.logLines("Waiting for folder").size(), 0);
+        }
+    }
+
+    // Keys pressed right after a slot switch are meant for the list it brings: they wait for its answer,
+    // and act on it in their order, a second switch included. Enter never reaches a file of the list shown
+    // before under the new folder's path.
+    void keysWaitForTheListTheyAreMeantFor() {
+        HeldFixture f;
+        f.browser.setPatience(HeldFixture::kPatience, 300ms);
+        QVERIFY(f.started(f.environment()));
+        f.browser.take(Input::ofCharacter(u'5'));
+        QVERIFY(f.browser.listingDue());
+        f.browser.take(Input::ofKey(VirtualKey::Down));
+        f.browser.take(Input::ofCharacter(u'\r'));
+        f.browser.take(Input::ofCharacter(u'7'));
+        QCOMPARE(f.state().currentSlot, 5);
+        QVERIFY(f.settled());
+        // Slot 5 starts on its entry 5; one down is its fifth file.
+        QCOMPARE(f.system.opener->opened(), QByteArrayList{QFile::encodeName(f.slotPath(5)) + "/e005.mp4"});
+        QCOMPARE(f.state().slotEntryNo[5], 6);
+        QVERIFY(f.listsSlot(kHeldSlot, 21));
+    }
+
     // Stepping into a folder that hangs again and again waits on the one call already out for it.
     void askingAgainReusesTheCall() {
         HeldFixture f;
         f.browser.start(f.environment());
         f.hold(kHeldSlot);
         f.hold(5);
+        // A call given up before it began never begins: each held folder is let take its call first.
+        f.browser.switchSlot(kHeldSlot);
+        QTRY_COMPARE_WITH_TIMEOUT(f.system.held->waiting(), 1, kAnswerMs);
+        f.browser.switchSlot(5);
+        QTRY_COMPARE_WITH_TIMEOUT(f.system.held->waiting(), 2, kAnswerMs);
         for (int i = 0; i < 20; ++i) {
             f.browser.switchSlot(kHeldSlot);
             f.browser.switchSlot(5);
@@ -203,11 +259,13 @@ class TestUnansweredFolders : public QObject {
         HeldFixture f;
         f.browser.start(f.environment());
         f.browser.switchSlot(kHeldSlot);
+        QTRY_VERIFY_WITH_TIMEOUT(f.listsSlot(kHeldSlot, 21), kAnswerMs);
         const QByteArray file = QFile::encodeName(f.slotPath(kHeldSlot)) + "/e006.mp4";
         f.dialogs.deleteAnswers = {true};
         f.dialogs.meanwhile = [&] { f.hold(kHeldSlot); };
         f.browser.deleteSelected();
-        QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(kHeldSlot), "e006.mp4"}));
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.shownDeletes, (QStringList{f.slotPath(kHeldSlot), "e006.mp4"}),
+                                  kAnswerMs);
         QTRY_COMPARE_WITH_TIMEOUT(f.logLines("No answer from : ").size(), 1, kAnswerMs);
         QVERIFY(f.tree.find(file));
         f.release();

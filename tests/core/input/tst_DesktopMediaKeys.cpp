@@ -26,6 +26,7 @@ class MediaKeyFixture : public CoreFixture {
         fillSlot(3, 20);
         writeIni(StartSettings(slot).folder(slotPath(slot)).slotEntry(3, 7).text());
         browser.start(environment());
+        QVERIFY(settled());
     }
     DesktopMediaKeys keys{browser.input(), [this](const QString& line) { browser.log().append(line); }};
 };
@@ -84,6 +85,7 @@ class TestDesktopMediaKeys : public QObject {
         byBus.keys.setWindowActive(true);
         deliver(byBus.keys, input);
         byKey.browser.take(Input::ofKey(key));
+        QVERIFY(byKey.settled());
 
         const MainState& a = byBus.browser.state();
         const MainState& b = byKey.browser.state();

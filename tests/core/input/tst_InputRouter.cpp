@@ -12,11 +12,13 @@ class RouterFixture : public CoreFixture {
         fillSlot(2, 20);
         writeIni(StartSettings(2, 1).folder(slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         m_seen = browser.log().lines().size();
     }
 
     void press(PadButton button, bool repeat = false) {
         browser.input().deliver(PadMap::inputOf(button, repeat));
+        QVERIFY(settled());
     }
     QStringList newLines() {
         const QStringList lines = browser.log().lines().mid(m_seen);

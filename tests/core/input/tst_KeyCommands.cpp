@@ -18,6 +18,7 @@ void press(Browser& browser, const Stroke& stroke) {
     Input input = Input::ofKey(stroke.key, stroke.ctrl);
     input.character = stroke.character;
     browser.take(input);
+    QVERIFY(QTest::qWaitFor([&browser] { return browser.isSettled(); }, 20000));
 }
 
 } // namespace
@@ -31,6 +32,7 @@ class KeyFixture : public CoreFixture {
         fillSlot(2, files);
         writeIni(StartSettings(2).folder(slotPath(2)).slotFolder(2, slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         QObject::connect(&browser, &Browser::selectedEntryChanged,
                          [this] { told.append(browser.currentEntryNo()); });
     }
@@ -136,6 +138,7 @@ class TestKeyCommands : public QObject {
         KeyFixture f(20);
         f.browser.state().slotFolders[3] = f.tree.filePath("missing");
         f.browser.switchSlot(3);
+        QVERIFY(f.settled());
         QCOMPARE(f.browser.state().entryCount, 0);
         press(f.browser, {VirtualKey::None, u'#'});
         QCOMPARE(f.browser.grid().row(), 2);

@@ -46,6 +46,7 @@ class SpeechFixture : public CoreFixture {
                      .slotEntry(4, 2)
                      .text());
         browser.start(environment());
+        QVERIFY(settled());
         browser.setPatience(20ms, Browser::kAnswerLimit);
     }
     ~SpeechFixture() { system.held->releaseAll(); }
@@ -54,6 +55,7 @@ class SpeechFixture : public CoreFixture {
         Input input = Input::ofKey(key);
         input.repeat = repeat;
         browser.take(input);
+        QVERIFY(settled());
     }
     void type(QChar character) { browser.take(Input::ofCharacter(character)); }
     void hold(int slot) { system.held->hold(QFile::encodeName(slotPath(slot))); }

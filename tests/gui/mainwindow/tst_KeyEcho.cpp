@@ -34,6 +34,7 @@ class EchoFixture : public CoreFixture {
         fillSlot(2, 10);
         writeIni(StartSettings(2, 2).folder(slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
@@ -85,6 +86,7 @@ class TestKeyEcho : public QObject {
         EchoFixture f;
         QVERIFY(f.window->entryList->hasFocus());
         key(qtKey, text, false, scanCode);
+        QVERIFY(f.settled());
         QCOMPARE(f.newLines(), lines);
     }
 
@@ -159,6 +161,7 @@ class TestKeyEcho : public QObject {
             QCOMPARE(f.newLines(), QStringList());
         });
         key(Qt::Key_0, "0");
+        QVERIFY(f.settled());
         QVERIFY(script.ran());
         QCOMPARE(f.newLines(), QStringList());
     }
@@ -179,6 +182,7 @@ class TestKeyEcho : public QObject {
             QCOMPARE(f.newLines(), QStringList());
         });
         key(Qt::Key_Delete);
+        QVERIFY(f.settled());
         QVERIFY(script.ran());
         QCOMPARE(f.newLines(), QStringList());
         QVERIFY(f.browser.state().entryNames.contains("e001.mp4"));

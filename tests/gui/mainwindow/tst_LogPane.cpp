@@ -14,6 +14,7 @@ class LogFixture : public CoreFixture {
     LogFixture() {
         writeIni(StartSettings(2).folder(slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();

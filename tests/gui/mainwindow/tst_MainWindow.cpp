@@ -23,6 +23,7 @@ class WindowFixture : public CoreFixture {
         fillSlot(2, 40);
         writeIni(StartSettings(2, entry).folder(slotPath(2)).text());
         browser.start(environment());
+        QVERIFY(settled());
         window = std::make_unique<MainWindow>(browser);
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
@@ -169,6 +170,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(read(w.folderLabel, QAccessible::Name), f.slotPath(2));
         QCOMPARE(read(w.entryNumberLabel, QAccessible::Name), "File 3");
         f.browser.switchSlot(4);
+        QVERIFY(f.settled());
         QCOMPARE(read(w.folderEditButton, QAccessible::Description), "4");
         QCOMPARE(read(w.folderLabel, QAccessible::Name), f.slotPath(4));
 
@@ -222,6 +224,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(list->child(0)->text(QAccessible::Description), "number 1, folder");
         QCOMPARE(list->child(7)->text(QAccessible::Description), "number 8");
         f.browser.openSelected();
+        QVERIFY(f.settled());
         QCOMPARE(list->child(7)->text(QAccessible::Description), "number 8, opened");
         // Rows past the listing hold no entry.
         QCOMPARE(list->child(names.size())->text(QAccessible::Name), QString());
@@ -369,6 +372,7 @@ class TestMainWindow : public QObject {
         f.tree.file("slot2/" + name.toUtf8());
         f.writeIni(StartSettings(2, 1).folder(f.slotPath(2)).text());
         f.browser.start(f.environment());
+        QVERIFY(f.settled());
         MainWindow window(f.browser);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -415,6 +419,7 @@ class TestMainWindow : public QObject {
         WindowFixture f;
         f.browser.grid().selectRow(4);
         f.browser.openSelected();
+        QVERIFY(f.settled());
         const auto greenIn = [&](int row, int column) {
             const QRect r = f.window->entryList->rowRect(row);
             const int left = column == 0 ? r.left() : r.left() + EntryGridView::kColumnWidths[0] + 1;

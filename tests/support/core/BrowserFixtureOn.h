@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QRect>
 #include <QSize>
+#include <QTest>
 #include <QThread>
 
 // A browser over a tree and the system interfaces that go with it, its dialogs answered from a script. The
@@ -22,7 +23,7 @@ template <typename Tree, typename System> class BrowserFixtureOn {
         // of folders that do not answer set their own.
         browser.setPatience(kPatience, Browser::kAnswerLimit);
         browser.setDialogHost(&dialogs);
-        browser.setOpenedMarksFile(&system.openedMarksFile);
+        browser.setOpenedMarksFile(system.openedMarksFile);
         for (int slot = 1; slot <= 10; ++slot)
             tree.folder("slot" + QByteArray::number(slot));
     }
@@ -44,6 +45,18 @@ template <typename Tree, typename System> class BrowserFixtureOn {
         for (int slot = 1; slot <= 10; ++slot)
             environment.defaultFolders.append(slotPath(slot));
         return environment;
+    }
+
+    // Runs the event loop until everything the browser asked for has come back and been taken: listings,
+    // checks, removals, writes of the marks file, dialogs about to open. False when that takes longer than
+    // any machine would (a held folder never settles).
+    [[nodiscard]] bool settled() {
+        return QTest::qWaitFor([this] { return browser.isSettled(); }, 20000);
+    }
+    // Starts the browser as the program does and lets the first listing come.
+    [[nodiscard]] bool started(const StartupEnvironment& start) {
+        browser.start(start);
+        return settled();
     }
 
     void writeIni(const QByteArray& content) { tree.file("selvora.ini", content); }

@@ -115,16 +115,38 @@ bool MemoryFileRemover::moveToTrash(const QByteArray& path, const Entry& expecte
 }
 
 std::optional<QByteArray> MemoryOpenedMarksFile::read() {
-    const MemoryFileSystem::Node* node = m_files.find(kPath);
-    if (!node || node->folder) return std::nullopt;
-    return node->content;
+    const std::lock_guard lock(m_mutex);
+    if (m_unreadable || m_content.isNull()) return std::nullopt;
+    return m_content;
 }
 
 bool MemoryOpenedMarksFile::replace(const QByteArray& bytes) {
-    const MemoryFileSystem::Node* node = m_files.find(kPath);
-    if (node && node->folder) return false;
-    m_files.put(kPath, MemoryFileSystem::Node{false, bytes, 0644, 0});
+    m_held->pass(QByteArray(kFolder) + "/opened-files");
+    const std::lock_guard lock(m_mutex);
+    if (m_unreadable) return false;
+    m_content = bytes;
+    m_writes.append(bytes);
     return true;
+}
+
+QByteArray MemoryOpenedMarksFile::stored() const {
+    const std::lock_guard lock(m_mutex);
+    return m_content;
+}
+
+void MemoryOpenedMarksFile::store(const QByteArray& bytes) {
+    const std::lock_guard lock(m_mutex);
+    m_content = bytes;
+}
+
+void MemoryOpenedMarksFile::makeUnreadable() {
+    const std::lock_guard lock(m_mutex);
+    m_unreadable = true;
+}
+
+QByteArrayList MemoryOpenedMarksFile::writes() const {
+    const std::lock_guard lock(m_mutex);
+    return m_writes;
 }
 
 std::optional<qint64> MemorySettingsFile::sizeOf(const QString& path) {

@@ -115,20 +115,32 @@ class MemoryFileRemover : public FileRemover {
     std::shared_ptr<HeldFolders> m_held;
 };
 
-// The marks file at kPath in the tree: a folder there is a file that cannot be read or replaced.
+// The marks file, kept apart from the tree because it is written on a worker thread while others read the
+// tree. A write waits while kFolder is held, as on a disk that hangs.
 class MemoryOpenedMarksFile : public OpenedMarksFile {
   public:
-    static constexpr const char* kPath = "/selvora-test/state/selvora/opened-files";
+    static constexpr const char* kFolder = "/selvora-test/state/selvora";
 
-    explicit MemoryOpenedMarksFile(MemoryFileSystem& files) : m_files(files) {}
+    explicit MemoryOpenedMarksFile(std::shared_ptr<HeldFolders> held) : m_held(std::move(held)) {}
     std::optional<QByteArray> read() override;
     bool replace(const QByteArray& bytes) override;
     void removeLeftovers() override { ++leftoverSweeps; }
 
     int leftoverSweeps = 0;
+    // The file's content; null while there is none.
+    QByteArray stored() const;
+    void store(const QByteArray& bytes);
+    // From now on the file can be neither read nor replaced.
+    void makeUnreadable();
+    // Every list written, in the order the writes ended.
+    QByteArrayList writes() const;
 
   private:
-    MemoryFileSystem& m_files;
+    std::shared_ptr<HeldFolders> m_held;
+    mutable std::mutex m_mutex;
+    QByteArray m_content;
+    bool m_unreadable = false;
+    QByteArrayList m_writes;
 };
 
 class MemorySettingsFile : public SettingsFile {
@@ -168,7 +180,7 @@ struct MemorySystem {
           opener(std::make_shared<RecordingOpener>(held)),
           remover(std::make_shared<MemoryFileRemover>(files, held)),
           folderWatch(std::make_shared<MemoryFolderWatch>(held)), settingsFile(files),
-          openedMarksFile(files) {}
+          openedMarksFile(std::make_shared<MemoryOpenedMarksFile>(held)) {}
 
     std::shared_ptr<HeldFolders> held = std::make_shared<HeldFolders>();
     std::shared_ptr<MemoryFolderEnumerator> folders;
@@ -176,5 +188,5 @@ struct MemorySystem {
     std::shared_ptr<MemoryFileRemover> remover;
     std::shared_ptr<MemoryFolderWatch> folderWatch;
     MemorySettingsFile settingsFile;
-    MemoryOpenedMarksFile openedMarksFile;
+    std::shared_ptr<MemoryOpenedMarksFile> openedMarksFile;
 };

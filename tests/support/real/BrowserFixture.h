@@ -9,7 +9,8 @@
 // keeps its marks file in the tree rather than in the user's state folder.
 struct TempTreeSystem : LinuxSystem {
     explicit TempTreeSystem(const TempTree& tree) {
-        openedMarksFile = XdgOpenedMarksFile(tree.filePath(QStringLiteral("state/selvora/opened-files")));
+        openedMarksFile =
+            std::make_shared<XdgOpenedMarksFile>(tree.filePath(QStringLiteral("state/selvora/opened-files")));
     }
 };
 

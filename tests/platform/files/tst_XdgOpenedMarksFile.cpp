@@ -6,7 +6,10 @@
 
 #include <optional>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +90,47 @@ class TestXdgOpenedMarksFile : public QObject {
         XdgOpenedMarksFile file(tree.filePath("state/selvora/opened-files"));
         QVERIFY(!file.replace("x"));
         QCOMPARE(tree.entries(), QByteArrayList{"state"});
+    }
+
+    // A process that ends in the middle of replacements, as one whose last write is cut off at exit: every
+    // read while it writes, and the file it leaves, hold one whole list or the other; what it left half-made
+    // beside the file goes with the next start's sweep.
+    void aReplacementCutOffLeavesAWholeFile() {
+        TempTree tree;
+        const QString path = tree.filePath("state/selvora/opened-files");
+        // Large enough that a write takes many system calls.
+        const QByteArray older(4 * 1024 * 1024, 'o');
+        const QByteArray newer(4 * 1024 * 1024 + 1, 'n');
+        XdgOpenedMarksFile file(path);
+        QVERIFY(file.replace(older));
+        const pid_t writer = ::fork();
+        QVERIFY(writer >= 0);
+        if (writer == 0) {
+            XdgOpenedMarksFile own(path);
+            for (int i = 0;; ++i)
+                own.replace(i % 2 ? older : newer);
+        }
+        const auto whole = [&](const std::optional<QByteArray>& read) {
+            return read && (*read == older || *read == newer);
+        };
+        int changes = 0;
+        bool allWhole = true;
+        std::optional<QByteArray> last = older;
+        int status = 0;
+        // Both lists seen in turn: the writer is in the middle of its replacements when it is killed.
+        while (changes < 6 && allWhole && ::waitpid(writer, &status, WNOHANG) == 0) {
+            const std::optional<QByteArray> read = file.read();
+            allWhole = whole(read);
+            if (allWhole && *read != *last) ++changes;
+            last = read;
+        }
+        ::kill(writer, SIGKILL);
+        QCOMPARE(::waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(allWhole);
+        QVERIFY(whole(file.read()));
+        file.removeLeftovers();
+        QCOMPARE(tree.entries("state/selvora"), QByteArrayList{"opened-files"});
     }
 
     void leftoversGo() {

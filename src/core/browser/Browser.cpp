@@ -197,6 +197,7 @@ void Browser::listFolder(const QString& folder, std::optional<Placement> placeme
 
 void Browser::showWaiting() {
     const QString folder = m_state.awaitedFolder;
+    showDueCaptions();
     showListing(folder, {}, m_awaitedPlacement);
     m_waitShown = true;
     m_log.append(QStringLiteral("Waiting for folder : ") + folder);
@@ -214,6 +215,7 @@ std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_
         const bool late = std::exchange(m_waitShown, false);
         m_state.awaitedFolder.clear();
         m_awaitedPlacement.reset();
+        showDueCaptions();
         showListing(folder, *listing, placement);
         watchListedFolder(listing->read, false);
         // Placing the selection updates the picture only where it moves the row.
@@ -288,15 +290,22 @@ void Browser::enterSlot(int n) {
     s.slotTopRow[s.currentSlot] = left.topRow;
     s.currentSlot = n;
     emit slotEntered(n);
-    setFolderCaptions(n);
     s.currentFolder = s.slotFolders.at(n);
     listFolder(s.currentFolder, Placement{s.slotEntryNo[n], s.slotTopRow[n]});
+    setFolderCaptions(n);
 }
 
+// While a listing is due, the window keeps showing the captions of the list it shows: the new ones come with
+// the new list, in the same frame.
 void Browser::setFolderCaptions(int slot) {
     m_folderButtonCaption = QStringLiteral("  ") + number(slot);
     m_folderLabelCaption = m_state.slotFolders.at(slot);
-    emit captionsChanged();
+    m_captionsDue = true;
+    if (!listingDue()) showDueCaptions();
+}
+
+void Browser::showDueCaptions() {
+    if (std::exchange(m_captionsDue, false)) emit captionsChanged();
 }
 
 void Browser::updateIndicator(const QString& text) {

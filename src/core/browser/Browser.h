@@ -226,6 +226,7 @@ class Browser : public QObject, public InputReceiver {
     void editFoldersNow();
     void selectionMoved(int row);
     void setFolderCaptions(int slot);
+    void showDueCaptions();
     void enterSlot(int n);
     // The steps of start-up, in their order.
     void takeDefaults(const StartupEnvironment& environment);
@@ -288,6 +289,7 @@ class Browser : public QObject, public InputReceiver {
     QList<Input> m_heldInput;
     int m_dialogsDue = 0;
     bool m_dialogOpen = false;
+    bool m_captionsDue = false;
     // The folder the entry list was read from, as its listing was asked for.
     QString m_listedFolder;
     std::shared_ptr<FolderWatch> m_watch;

@@ -109,8 +109,8 @@ void Browser::enterFolder(const QString& path) {
     s.slotFolders[s.currentSlot] = path;
     s.slotEntryNo[s.currentSlot] = 1;
     s.slotTopRow[s.currentSlot] = 0;
-    setFolderCaptions(s.currentSlot);
     listFolder(path, Placement{1, 0});
+    setFolderCaptions(s.currentSlot);
 }
 
 void Browser::deleteSelected() {

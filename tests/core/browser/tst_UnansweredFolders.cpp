@@ -98,8 +98,9 @@ class TestUnansweredFolders : public QObject {
         QCOMPARE(f.logLines("Waiting for folder : " + f.slotPath(kHeldSlot)).size(), 1);
     }
 
-    // Until a listing answers or the patience passes, the list shown before stays as it was, with no sign
-    // over it: a folder that answers in time replaces it in one step. Only the patience's end shows the sign.
+    // Until a listing answers or the patience passes, the list shown before stays as it was with its
+    // captions, and no sign over it: a folder that answers in time replaces them in one step. Only the
+    // patience's end shows the sign.
     void theSignComesOnlyForALateFolder_data() {
         QTest::addColumn<bool>("late");
         QTest::newRow("in time") << false;
@@ -112,12 +113,15 @@ class TestUnansweredFolders : public QObject {
         QVERIFY(f.started(f.environment()));
         if (late) f.hold(kHeldSlot);
         QSignalSpy waits(&f.browser, &Browser::waitChanged);
+        QSignalSpy captions(&f.browser, &Browser::captionsChanged);
         f.browser.switchSlot(kHeldSlot);
         QCOMPARE(f.browser.grid().cell(1, 60), "e060.mp4"); // slot 2's last file; slot 7 has 20
+        QCOMPARE(captions.size(), 0);
         QVERIFY(f.browser.waitSign().isEmpty());
         QCOMPARE(f.logLines("Waiting for folder").size(), 0);
         if (late) {
             QVERIFY(waits.wait(kAnswerMs));
+            QVERIFY(!captions.isEmpty());
             f.verifyWaitingFor(kHeldSlot);
             QCOMPARE(f.logLines("Waiting for folder").size(), 1);
             f.release();
@@ -126,6 +130,8 @@ class TestUnansweredFolders : public QObject {
         } else {
             QVERIFY(f.settled());
             QVERIFY(f.listsSlot(kHeldSlot, 21));
+            QCOMPARE(f.browser.folderLabelCaption(), f.slotPath(kHeldSlot));
+            QVERIFY(!captions.isEmpty());
             QCOMPARE(waits.size(), 0);
             QCOMPARE(f.logLines("Waiting for folder").size(), 0);
         }

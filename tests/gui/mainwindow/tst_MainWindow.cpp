@@ -479,6 +479,7 @@ class TestMainWindow : public QObject {
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(f.window.get(), &drop);
         QCOMPARE(drop.isAccepted(), accepted);
+        QVERIFY(f.settled());
         const QString expected = folder.isEmpty() ? f.slotPath(2) : f.tree.filePath(folder);
         QCOMPARE(f.window->browser().state().slotFolders[2], expected);
         QCOMPARE(f.window->folderLabel->text(), expected);

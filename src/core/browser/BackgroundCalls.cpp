@@ -108,6 +108,7 @@ void BackgroundCalls::deliverReturned() {
     m_answering = true;
     deliver(call);
     m_answering = false;
+    emit answered();
 }
 
 bool BackgroundCalls::reuse(const CallPtr& call, std::function<void()> answer) {

@@ -53,6 +53,10 @@ class BackgroundCalls : public QObject {
     int callsInProgress() const;
     int threadCount() const;
 
+  signals:
+    // An answer has run.
+    void answered();
+
   private:
     struct Pool;
     static void serve(std::shared_ptr<Pool> pool);

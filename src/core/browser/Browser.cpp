@@ -115,11 +115,34 @@ void Browser::awaitListing() {
 }
 
 void Browser::saveOnExit(std::chrono::milliseconds marksLimit) {
+    letAnswersCome();
     saveSettings();
     // The marks file is the user's own, not a share's: a write out at the end is let finish rather than
     // lose the last opens, unless its disk hangs.
     if (!m_marksWriter.finish(marksLimit))
         m_log.append(QStringLiteral("The list of opened files was not written in time"));
+}
+
+// Each answer gets the patience it would get while the window runs, so a chain of them (Enter on a folder,
+// the keys that waited for its list, the file they opened) ends as it would have; a share that hangs holds
+// the end up no longer than that.
+void Browser::letAnswersCome() {
+    const auto answersDue = [this] { return !m_calls.isSettled() || m_dialogsDue > 0; };
+    if (!answersDue()) return;
+    m_ending = true;
+    QEventLoop loop;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&m_calls, &BackgroundCalls::answered, &loop, [&] {
+        if (answersDue())
+            quiet.start(m_patience);
+        else
+            loop.quit();
+    });
+    quiet.start(m_patience);
+    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    m_ending = false;
 }
 
 bool Browser::isSettled() const {
@@ -228,7 +251,7 @@ std::function<void()> Browser::listingAnswer(const QString& folder, std::shared_
 }
 
 void Browser::takeHeldInput() {
-    while (!m_heldInput.isEmpty() && !listingDue())
+    while (!m_heldInput.isEmpty() && !holdsInput())
         take(m_heldInput.takeFirst());
 }
 

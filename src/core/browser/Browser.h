@@ -90,6 +90,9 @@ class Browser : public QObject, public InputReceiver {
     bool isSettled() const;
     // Whether the listing asked for last has neither answered nor been shown waiting yet.
     bool listingDue() const { return m_patienceTimer.isActive(); }
+    // Keys wait while a listing, an open or a delete they would act after has neither answered nor run past
+    // the patience, as they would wait for the step they follow.
+    bool holdsInput() const { return listingDue() || m_stepsDue > 0; }
     // Runs the event loop, without input and without the sockets' reports (they wait for the loop that
     // follows), until the listing asked for answers or is shown waiting: the first frame then shows the list
     // of a folder that answers within the patience.
@@ -122,8 +125,10 @@ class Browser : public QObject, public InputReceiver {
     int currentEntryNo() const { return currentPlace().entryNo; }
     // Where start-up placed the window (outer frame, screen pixels).
     QPoint startPosition() const { return {m_state.startPosX, m_state.startPosY}; }
-    // The end of the run: the settings are written, and the marks file once its last write is done, waiting
-    // on the event loop up to `marksLimit` for a write that is out.
+    // The end of the run: what the person did before it still takes effect where the file systems answer
+    // (keys waiting for a listing, a folder entered, a file opened; no dialog opens any more), the settings
+    // are written, and the marks file once its last write is done, waiting on the event loop up to
+    // `marksLimit` for a write that is out.
     void saveOnExit(std::chrono::milliseconds marksLimit = kAnswerLimit);
 
     // Where the selection goes once a folder is listed: the entry's number and the first row shown.
@@ -223,6 +228,8 @@ class Browser : public QObject, public InputReceiver {
     // would hold them up and run everything else that comes meanwhile inside them. It opens from the event
     // loop instead, after whatever asked for it has returned.
     void openDialogLater(std::function<void()> open);
+    // Runs the event loop while answers keep coming, each within the patience, until none is due.
+    void letAnswersCome();
     void editFoldersNow();
     void selectionMoved(int row);
     void setFolderCaptions(int slot);
@@ -290,6 +297,9 @@ class Browser : public QObject, public InputReceiver {
     int m_dialogsDue = 0;
     bool m_dialogOpen = false;
     bool m_captionsDue = false;
+    bool m_ending = false;
+    // Opens and deletes within their patience.
+    int m_stepsDue = 0;
     // The folder the entry list was read from, as its listing was asked for.
     QString m_listedFolder;
     std::shared_ptr<FolderWatch> m_watch;

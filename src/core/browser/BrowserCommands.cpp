@@ -3,9 +3,9 @@
 
 bool Browser::take(const Input& input) {
     const MainWindowKeys::Meaning meaning = MainWindowKeys::meaningOf(input);
-    // A key pressed right after a slot switch is meant for the list the switch brings, not for the one still
-    // shown until its folder answers.
-    if (listingDue() && meaning.hasCommand()) {
+    // A key pressed right after a step that changes what it acts on (a slot switch, a folder entered, a file
+    // removed) is meant for what the step brings, not for the list still shown until its answer.
+    if (holdsInput() && meaning.hasCommand()) {
         m_heldInput.append(input);
         return true;
     }

@@ -27,7 +27,21 @@ QByteArray Browser::selectedEntryPath(int index) const {
 }
 
 void Browser::runLimited(BackgroundCalls::Work work, std::function<void()> answer, const QString& what) {
-    const BackgroundCalls::CallPtr call = m_calls.start(std::move(work), std::move(answer));
+    // Within the patience the answer is what the next key acts on (the list after a removal, the folder
+    // entered): keys wait for it until then.
+    ++m_stepsDue;
+    auto due = std::make_shared<bool>(true);
+    const auto settle = [this, due] {
+        if (!std::exchange(*due, false)) return;
+        --m_stepsDue;
+        takeHeldInput();
+    };
+    const BackgroundCalls::CallPtr call =
+        m_calls.start(std::move(work), [answer = std::move(answer), settle] {
+            answer();
+            settle();
+        });
+    QTimer::singleShot(m_patience, this, settle);
     QTimer::singleShot(m_answerLimit, this, [this, call, what] {
         if (m_calls.hasReturned(call)) return;
         // Claimed by now, the open or the removal is under way and cannot be taken back: the share is still
@@ -168,7 +182,8 @@ void Browser::openDialogLater(std::function<void()> open) {
     QTimer::singleShot(0, this, [this, open = std::move(open)] {
         --m_dialogsDue;
         // One that comes due while another is open would open inside it: the person answers one at a time.
-        if (m_dialogOpen) return;
+        // At the end of the run, none opens.
+        if (m_dialogOpen || m_ending) return;
         m_dialogOpen = true;
         open();
         m_dialogOpen = false;

@@ -91,8 +91,9 @@ class TestAfterOpen : public QObject {
         f.select("e003.mp4");
         f.system.held->hold(QFile::encodeName(f.slotPath(2)));
         f.browser.take(Input::ofCharacter(u'\r'));
+        // The key waits for the open's answer only as long as the patience.
         f.browser.take(Input::ofKey(VirtualKey::Up));
-        QCOMPARE(f.selectedName(), "e002.mp4");
+        QTRY_COMPARE(f.selectedName(), "e002.mp4");
         f.system.held->releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(f.browser.log().lines().contains("e003.mp4 42"), 60000);
         QCOMPARE(f.selectedName(), "e002.mp4");

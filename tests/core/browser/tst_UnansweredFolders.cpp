@@ -139,8 +139,14 @@ class TestUnansweredFolders : public QObject {
 
     // Keys pressed right after a slot switch are meant for the list it brings: they wait for its answer,
     // and act on it in their order, a second switch included. Enter never reaches a file of the list shown
-    // before under the new folder's path.
+    // before under the new folder's path. The run ending meanwhile lets them take effect first.
+    void keysWaitForTheListTheyAreMeantFor_data() {
+        QTest::addColumn<bool>("endsAtOnce");
+        QTest::newRow("the run goes on") << false;
+        QTest::newRow("the run ends at once") << true;
+    }
     void keysWaitForTheListTheyAreMeantFor() {
+        QFETCH(bool, endsAtOnce);
         HeldFixture f;
         f.browser.setPatience(HeldFixture::kPatience, 300ms);
         QVERIFY(f.started(f.environment()));
@@ -150,11 +156,34 @@ class TestUnansweredFolders : public QObject {
         f.browser.take(Input::ofCharacter(u'\r'));
         f.browser.take(Input::ofCharacter(u'7'));
         QCOMPARE(f.state().currentSlot, 5);
+        if (endsAtOnce) {
+            f.browser.saveOnExit();
+            QVERIFY(f.iniBytes().contains("cur_folder_no=7"));
+        }
         QVERIFY(f.settled());
         // Slot 5 starts on its entry 5; one down is its fifth file.
         QCOMPARE(f.system.opener->opened(), QByteArrayList{QFile::encodeName(f.slotPath(5)) + "/e005.mp4"});
         QCOMPARE(f.state().slotEntryNo[5], 6);
         QVERIFY(f.listsSlot(kHeldSlot, 21));
+    }
+
+    // Enter pressed while a confirmed removal is under way opens the file that takes the removed one's row,
+    // never the one going away.
+    void keysWaitForARemoval() {
+        HeldFixture f;
+        f.browser.setPatience(HeldFixture::kPatience, 60s);
+        QVERIFY(f.started(f.environment()));
+        f.browser.grid().selectRow(3);
+        f.dialogs.deleteAnswers = {true};
+        f.dialogs.meanwhile = [&] { f.hold(2); };
+        f.browser.take(Input::ofCharacter(u'('));
+        QTRY_COMPARE_WITH_TIMEOUT(f.system.held->waiting(), 1, kAnswerMs);
+        f.browser.take(Input::ofCharacter(u'\r'));
+        QVERIFY(f.system.opener->opened().isEmpty());
+        f.release();
+        QVERIFY(f.settled());
+        QCOMPARE(f.dialogs.shownDeletes, (QStringList{f.slotPath(2), "e003.mp4"}));
+        QCOMPARE(f.system.opener->opened(), QByteArrayList{QFile::encodeName(f.slotPath(2)) + "/e004.mp4"});
     }
 
     // Stepping into a folder that hangs again and again waits on the one call already out for it.

@@ -9,9 +9,11 @@
 
 namespace {
 
-// As the program does it: the browser starts before the window that draws it is made.
+// As the program does it: the browser starts, and its first listing answers or is shown waiting, before the
+// window that draws it is made.
 Browser& started(Browser& browser, const StartupEnvironment& environment) {
     browser.start(environment);
+    browser.awaitListing();
     return browser;
 }
 
@@ -31,8 +33,5 @@ std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QBy
     environment.exePath = home.filePath(QStringLiteral("selvora"));
     environment.settingsPath = ini.fileName();
     environment.defaultFolders = UserFolders::defaultSlots();
-    auto real = std::make_unique<RealWindow>(environment);
-    // As the program does it: shown once the first folder answered or the patience passed.
-    real->browser.awaitListing();
-    return real;
+    return std::make_unique<RealWindow>(environment);
 }

@@ -84,6 +84,10 @@ int main(int argc, char* argv[]) {
         SecondStartRequests::send(lock.requestPath());
         return finish(browser, 0);
     }
+    // The window is made once the first folder answered or the patience passed, so that its first frame
+    // holds the list or the waiting sign; made while the folder is read, the two would meet at their peaks
+    // of memory.
+    browser.awaitListing();
     MainWindow window(browser);
     // What the platform and the media keys report goes into the log view.
     const auto toLog = [&browser](const QString& line) { browser.log().append(line); };
@@ -131,9 +135,6 @@ int main(int argc, char* argv[]) {
             QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
                              &ForwardWindow::bringForward);
     }
-    // The window is made while the first folder is read; shown once it answered, its first frame holds the
-    // list, or the waiting sign of a folder that took longer than the patience.
-    browser.awaitListing();
     window.show();
     return finish(browser, application.exec());
 }

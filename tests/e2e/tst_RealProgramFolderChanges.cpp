@@ -59,6 +59,15 @@ class Fixture : public RealProgramFixture {
         const QDBusReply<QString> owner = desktop.interface()->serviceOwner(kPlayerName);
         return owner.isValid() && !owner.value().isEmpty();
     }
+    // Starts the program and waits until its window is the active one. The player's name comes after the
+    // first frame, so the window is drawn as it stays by then. Where it did not get there the test has
+    // failed.
+    void startActive(std::unique_ptr<RunningProgram>& run) {
+        run = start();
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(playerNamed(), "the window did not become active", kShownMs);
+    }
 
     HeldShare share{{"media/", "media/a.mp4", "media/b.mp4"}};
     PrivateSessionBus bus;
@@ -140,10 +149,9 @@ class TestRealProgramFolderChanges : public QObject {
         Fixture f(*m_screen, kShareSlot);
         if (QTest::currentTestFailed()) return;
         if (!f.share.unavailable().isEmpty()) QSKIP(qPrintable(f.share.unavailable()));
-        auto run = f.start();
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+        std::unique_ptr<RunningProgram> run;
+        f.startActive(run);
+        if (QTest::currentTestFailed()) return;
 
         ForeignWindow other(m_screen->display());
         const QString left = leaveSelvora(f, other);
@@ -176,10 +184,9 @@ class TestRealProgramFolderChanges : public QObject {
         Fixture f(*m_screen, 2);
         if (QTest::currentTestFailed()) return;
         QVERIFY(QDir(f.tree.filePath(QStringLiteral("slot2"))).removeRecursively());
-        auto run = f.start();
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+        std::unique_ptr<RunningProgram> run;
+        f.startActive(run);
+        if (QTest::currentTestFailed()) return;
         const QImage missing = run->grabWindow();
 
         ForeignWindow other(m_screen->display());
@@ -213,11 +220,9 @@ class TestRealProgramFolderChanges : public QObject {
         Fixture f(*m_screen, kMountSlot);
         if (QTest::currentTestFailed()) return;
         if (!f.share.unavailable().isEmpty()) QSKIP(qPrintable(f.share.unavailable()));
-        auto run = f.start();
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
-        // The player's name comes after the first frame: the window is drawn as it stays.
-        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+        std::unique_ptr<RunningProgram> run;
+        f.startActive(run);
+        if (QTest::currentTestFailed()) return;
         const QImage empty = run->grabWindow();
 
         HeldShare disk({"a.mp4", "b.mp4"}, f.slotFolder(kMountSlot));
@@ -241,10 +246,9 @@ class TestRealProgramFolderChanges : public QObject {
         std::optional<HeldShare> disk(std::in_place, QStringList{"a.mp4", "b.mp4", "c.mp4"},
                                       f.slotFolder(kMountSlot));
         QVERIFY2(disk->unavailable().isEmpty(), qPrintable(disk->unavailable()));
-        auto run = f.start();
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QVERIFY2(run->pressKeys({}), run->diagnostics().constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(f.playerNamed(), "the window did not become active", kShownMs);
+        std::unique_ptr<RunningProgram> run;
+        f.startActive(run);
+        if (QTest::currentTestFailed()) return;
         ForeignWindow other(m_screen->display());
         const QString left = leaveSelvora(f, other);
         QVERIFY2(left.isEmpty(), qPrintable(left));

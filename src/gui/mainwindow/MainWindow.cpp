@@ -35,7 +35,9 @@ MainWindow::MainWindow(Browser& browser, QWidget* parent)
     m_browser.setWindowPosition([this] { return pos(); });
     setAcceptDrops(true);
     FixedSizeWindow::setUp(*this, QStringLiteral("Selvora"), kClientSize);
-    setWindowIcon(Pictures::programIcon(indicatorPicture(IndicatorKind::File)));
+    // Drawn for the icon alone, not kept among the shown pictures: the window may never show a file's
+    // picture, and one kept only for the icon would stay in memory for the life of the window.
+    setWindowIcon(Pictures::programIcon(Pictures::indicator(IndicatorKind::File)));
     createControls();
     connectBrowser();
     move(m_browser.startPosition());

@@ -9,11 +9,12 @@
 
 namespace {
 
-// As the program does it: the browser starts, and its first listing answers or is shown waiting, before the
-// window that draws it is made.
-Browser& started(Browser& browser, const StartupEnvironment& environment) {
+// As the program does it: the browser starts, and its first listing answers or is shown waiting, and the font
+// configuration is read, before the window that draws it is made.
+Browser& started(Browser& browser, const StartupEnvironment& environment, FontConfigWarmUp& fontConfig) {
     browser.start(environment);
     browser.awaitListing();
+    fontConfig.finish();
     return browser;
 }
 
@@ -21,7 +22,7 @@ Browser& started(Browser& browser, const StartupEnvironment& environment) {
 
 RealWindow::RealWindow(const StartupEnvironment& environment)
     : browser(system.folders, system.opener, system.remover, system.settingsFile),
-      window(started(browser, environment)) {}
+      window(started(browser, environment, fontConfig)) {}
 
 std::unique_ptr<RealWindow> startRealWindow(const QTemporaryDir& home, const QByteArray& settings) {
     QFile ini(home.filePath(QStringLiteral("selvora.ini")));

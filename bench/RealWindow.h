@@ -2,8 +2,8 @@
 
 #include "core/browser/Browser.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/widgets/FontListWarmUp.h"
 #include "platform/files/LinuxSystem.h"
+#include "platform/window/FontConfigWarmUp.h"
 
 #include <QByteArray>
 
@@ -15,7 +15,7 @@ class QTemporaryDir;
 struct RealWindow {
     explicit RealWindow(const StartupEnvironment& environment);
 
-    FontListWarmUp fonts;
+    FontConfigWarmUp fontConfig;
     LinuxSystem system;
     Browser browser;
     MainWindow window;

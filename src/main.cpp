@@ -5,7 +5,6 @@
 #include "gui/mainwindow/ActiveWindowWatch.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/FirstFrame.h"
-#include "gui/widgets/FontListWarmUp.h"
 #include "platform/devices/SdlGameControllers.h"
 #include "platform/files/LinuxSystem.h"
 #include "platform/files/SettingsLocation.h"
@@ -18,6 +17,7 @@
 #include "platform/sessionbus/SessionBusMediaKeys.h"
 #include "platform/speech/SpeechDispatcherOutput.h"
 #include "platform/window/DesktopEntry.h"
+#include "platform/window/FontConfigWarmUp.h"
 #include "platform/window/ForwardWindow.h"
 #include "platform/window/SessionPlatform.h"
 #include "platform/window/WindowFrame.h"
@@ -57,8 +57,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(desktopEntryName());
     const InstanceLock lock;
     // A second copy ends once it has started and draws nothing.
-    std::optional<FontListWarmUp> fontList;
-    if (!lock.anotherCopyRunning()) fontList.emplace();
+    std::optional<FontConfigWarmUp> fontConfig;
+    if (!lock.anotherCopyRunning()) fontConfig.emplace();
     // Listening from the moment the lock is ours, so that a copy started right after this one is heard; its
     // request waits in the socket until the window is there.
     std::unique_ptr<SecondStartRequests> secondStarts;
@@ -88,6 +88,7 @@ int main(int argc, char* argv[]) {
     // holds the list or the waiting sign; made while the folder is read, the two would meet at their peaks
     // of memory.
     browser.awaitListing();
+    if (fontConfig) fontConfig->finish();
     MainWindow window(browser);
     // What the platform and the media keys report goes into the log view.
     const auto toLog = [&browser](const QString& line) { browser.log().append(line); };

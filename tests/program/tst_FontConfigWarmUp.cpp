@@ -1,17 +1,16 @@
-#include "gui/widgets/FontListWarmUp.h"
 #include "gui/widgets/Fonts.h"
+#include "platform/window/FontConfigWarmUp.h"
 
 #include <QFontInfo>
 #include <QTest>
 
-class TestFontListWarmUp : public QObject {
+class TestFontConfigWarmUp : public QObject {
     Q_OBJECT
   private slots:
-    // The window measures its first captions while the font list is still being read beside it: it must get
-    // the faces it asks for, never a fallback picked from a list read only in part, and the wait for the list
-    // must end. The list is read once per process, so the faces are asked for together, right after the
-    // start.
-    void facesAskedForWhileTheListIsRead() {
+    // Fonts asked for while the configuration is still being read beside them must be the faces asked for,
+    // never a fallback picked from a configuration read only in part, and the read must end. The
+    // configuration is read once per process, so the faces are asked for together, right after the start.
+    void facesAskedForWhileTheConfigurationIsRead() {
         const QList<std::pair<QFont, QString>> faces = {
             {Fonts::gothic(32, true), QStringLiteral("IPAPGothic")},
             {Fonts::gothic(12), QStringLiteral("IPAPGothic")},
@@ -19,7 +18,7 @@ class TestFontListWarmUp : public QObject {
         };
         QStringList got;
         {
-            const FontListWarmUp warmUp;
+            const FontConfigWarmUp warmUp;
             for (const auto& [font, family] : faces)
                 got.append(QFontInfo(font).family());
         }
@@ -28,5 +27,5 @@ class TestFontListWarmUp : public QObject {
     }
 };
 
-QTEST_MAIN(TestFontListWarmUp)
-#include "tst_FontListWarmUp.moc"
+QTEST_MAIN(TestFontConfigWarmUp)
+#include "tst_FontConfigWarmUp.moc"

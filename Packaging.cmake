@@ -24,7 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Files go to their applications through xdg-open; the list and the dialogs are drawn in these two fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-ipafont-gothic, fonts-dejavu-core")
+# Qt's Wayland platform is a plugin no library links: without it a Wayland session whose X server is gone
+# would leave Selvora nowhere to run.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-ipafont-gothic, fonts-dejavu-core, qt6-wayland")
 # The TV session runs Selvora on sway through XWayland and reads the output's size with jq; the program on a
 # desktop needs none of them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sway, xwayland, jq")

@@ -50,10 +50,15 @@ int finish(Browser& browser, int code) {
 int main(int argc, char* argv[]) {
     // Answered before the application object exists, which would need a display.
     if (const int code = CommandLine::answer(argc, argv); code >= 0) return code;
-    SessionPlatform::preferX11OnWayland();
-    WindowFrame windowFrame(MainWindow::kClientSize);
+    // A run that will not go to an X server makes no X call at all: the frame is asked of X only when Qt
+    // goes there first.
+    std::optional<WindowFrame> windowFrame;
+    if (SessionPlatform::preferX11OnWayland()) windowFrame.emplace(MainWindow::kClientSize);
 
     QApplication application(argc, argv);
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    // Qt fell back from an X server that did not take it: nothing of the probe's is wanted.
+    if (!onX11) windowFrame.reset();
     QGuiApplication::setDesktopFileName(desktopEntryName());
     const InstanceLock lock;
     // A second copy ends once it has started and draws nothing.
@@ -67,7 +72,8 @@ int main(int argc, char* argv[]) {
     StartupEnvironment environment;
     environment.screen = QGuiApplication::primaryScreen()->geometry();
     environment.clientSize = MainWindow::kClientSize;
-    environment.frame = windowFrame.frame();
+    if (windowFrame) environment.frame = windowFrame->frame();
+    environment.compositorPlacesWindow = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     environment.exePath = executablePath();
     const SettingsLocation settings = SettingsLocation::forProgram(environment.exePath);
     environment.settingsPath = settings.path;
@@ -129,7 +135,7 @@ int main(int argc, char* argv[]) {
     // window shows, so that from the first frame on it never reaches the window as a key of its own; in the
     // TV session the compositor holds it, and a grab of ours would see nothing.
     std::unique_ptr<ForwardWindow> forward;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (onX11) {
         const QString homeKey = SessionPlatform::sessionHoldsHomeKey() ? QString() : browser.state().homeKey;
         forward = std::make_unique<ForwardWindow>(window.winId(), homeKey, toLog);
         if (secondStarts)

@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString kPlacedByCompositor = QStringLiteral(" -> placed by the compositor");
+
 QString number(int value) {
     return QString::number(value);
 }
@@ -81,13 +83,20 @@ void Browser::placeWindow(const StartupEnvironment& environment) {
     MainState& s = m_state;
     const QSize window = environment.clientSize + environment.frame;
     const QPoint computed = ScreenPlacement::mainWindowStart(environment.screen, window);
+    // Where a compositor places the window, a position is still kept for the settings, but the log says
+    // who decides where the window opens.
+    const bool placed = environment.compositorPlacesWindow;
     if (s.startPosX < 0) {
         s.startPosX = computed.x();
-        s.startPosXLog += QStringLiteral(" -> ") + number(s.startPosX);
+        if (!placed) s.startPosXLog += QStringLiteral(" -> ") + number(s.startPosX);
     }
     if (s.startPosY < 0) {
         s.startPosY = computed.y();
-        s.startPosYLog += QStringLiteral(" -> ") + number(s.startPosY);
+        if (!placed) s.startPosYLog += QStringLiteral(" -> ") + number(s.startPosY);
+    }
+    if (placed) {
+        s.startPosXLog += kPlacedByCompositor;
+        s.startPosYLog += kPlacedByCompositor;
     }
     m_log.append(QStringLiteral("PC: Screen w=") + number(environment.screen.width()) +
                  QStringLiteral(" h=") + number(environment.screen.height()));

@@ -14,4 +14,6 @@ struct StartupEnvironment {
     QString settingsPath;       // where the settings file lives, chosen by the platform
     QStringList defaultFolders; // the ten default slot paths, slot 1 first
     bool anotherCopyRunning = false;
+    // A Wayland compositor places every window itself: a position asked for is not taken.
+    bool compositorPlacesWindow = false;
 };

@@ -4,19 +4,44 @@
 
 namespace SessionPlatform {
 
+namespace {
+
+bool isWaylandSession(const QByteArray& waylandDisplay, const QByteArray& sessionType) {
+    return !waylandDisplay.isEmpty() || sessionType == "wayland";
+}
+
+} // namespace
+
 QByteArray toForce(const QByteArray& qtPlatform, const QByteArray& waylandDisplay,
                    const QByteArray& sessionType, const QByteArray& x11Display) {
     if (!qtPlatform.isEmpty()) return {};
-    const bool wayland = !waylandDisplay.isEmpty() || sessionType == "wayland";
     // Without XWayland there is no X server to go to, and Qt's Wayland platform is better than none.
-    if (!wayland || x11Display.isEmpty()) return {};
-    return QByteArrayLiteral("xcb");
+    if (!isWaylandSession(waylandDisplay, sessionType) || x11Display.isEmpty()) return {};
+    // An X server that is gone or refuses us leaves Wayland, which Qt tries next instead of giving up.
+    return QByteArrayLiteral("xcb;wayland");
 }
 
-void preferX11OnWayland() {
-    const QByteArray platform = toForce(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
-                                        qgetenv("XDG_SESSION_TYPE"), qgetenv("DISPLAY"));
-    if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
+bool triesX11First(const QByteArray& qtPlatform, const QByteArray& waylandDisplay,
+                   const QByteArray& sessionType, const QByteArray& x11Display) {
+    if (x11Display.isEmpty()) return false;
+    // Qt's own choice puts Wayland first on a Wayland session and X first elsewhere; a list is tried in
+    // order, and a platform may carry options after a colon ("xcb:foo").
+    if (qtPlatform.isEmpty()) return !isWaylandSession(waylandDisplay, sessionType);
+    const QByteArray first = qtPlatform.split(';').constFirst();
+    return first.split(':').constFirst() == "xcb";
+}
+
+bool preferX11OnWayland() {
+    const QByteArray waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray sessionType = qgetenv("XDG_SESSION_TYPE");
+    const QByteArray x11Display = qgetenv("DISPLAY");
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (const QByteArray forced = toForce(platform, waylandDisplay, sessionType, x11Display);
+        !forced.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", forced);
+        platform = forced;
+    }
+    return triesX11First(platform, waylandDisplay, sessionType, x11Display);
 }
 
 bool sessionHoldsHomeKey() {

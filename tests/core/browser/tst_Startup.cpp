@@ -74,6 +74,27 @@ class TestStartup : public QObject {
         QCOMPARE(lastLines(f.browser.log(), 4), report);
     }
 
+    // On Wayland the compositor decides where the window opens; the log says so rather than naming a place.
+    void positionLeftToTheCompositor_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("report");
+        QTest::newRow("no settings file")
+            << QByteArray() << QStringList{" -> placed by the compositor", " -> placed by the compositor"};
+        QTest::newRow("saved position") << QByteArray("[Log]\nstart_pos_x=40\nstart_pos_y=-1\n")
+                                        << QStringList{"Ini: start_pos_x = 40 -> placed by the compositor",
+                                                       "Ini: start_pos_y = -1 -> placed by the compositor"};
+    }
+    void positionLeftToTheCompositor() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, report);
+        CoreFixture f;
+        if (!ini.isEmpty()) f.writeIni(ini);
+        StartupEnvironment environment = f.environment();
+        environment.compositorPlacesWindow = true;
+        QVERIFY(!f.browser.start(environment));
+        QCOMPARE(lastLines(f.browser.log(), 2), report);
+    }
+
     void reportFollowsTheHelpText() {
         CoreFixture f;
         f.browser.start(f.environment());

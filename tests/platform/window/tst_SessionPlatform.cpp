@@ -18,12 +18,13 @@ class TestSessionPlatform : public QObject {
                                      << QByteArray();
         QTest::newRow("Wayland session with XWayland")
             << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
-            << QByteArray("xcb");
+            << QByteArray("xcb;wayland");
         QTest::newRow("Wayland socket without a session type")
             << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray(":1")
-            << QByteArray("xcb");
+            << QByteArray("xcb;wayland");
         QTest::newRow("Wayland session type without a socket variable")
-            << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray(":0") << QByteArray("xcb");
+            << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray(":0")
+            << QByteArray("xcb;wayland");
         QTest::newRow("the user chose Wayland") << QByteArray("wayland") << QByteArray("wayland-0")
                                                 << QByteArray("wayland") << QByteArray(":0") << QByteArray();
         QTest::newRow("the user chose offscreen")
@@ -41,6 +42,44 @@ class TestSessionPlatform : public QObject {
         QFETCH(QByteArray, x11Display);
         QFETCH(QByteArray, forced);
         QCOMPARE(SessionPlatform::toForce(qtPlatform, waylandDisplay, sessionType, x11Display), forced);
+    }
+
+    // Only a run that goes to an X server first may talk to X before Qt has made its choice.
+    void x11First_data() {
+        QTest::addColumn<QByteArray>("qtPlatform");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<QByteArray>("x11Display");
+        QTest::addColumn<bool>("x11First");
+
+        QTest::newRow("X11 session, Qt's choice")
+            << QByteArray() << QByteArray() << QByteArray("x11") << QByteArray(":0") << true;
+        QTest::newRow("X with Wayland after it") << QByteArray("xcb;wayland") << QByteArray("wayland-0")
+                                                 << QByteArray("wayland") << QByteArray(":97") << true;
+        QTest::newRow("X with options")
+            << QByteArray("xcb:nograb") << QByteArray() << QByteArray() << QByteArray(":0") << true;
+        QTest::newRow("Wayland session, Qt's choice")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0") << false;
+        QTest::newRow("the user chose Wayland")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray() << QByteArray(":0") << false;
+        QTest::newRow("the user chose Wayland, then X")
+            << QByteArray("wayland;xcb") << QByteArray("wayland-0") << QByteArray() << QByteArray(":0")
+            << false;
+        QTest::newRow("the user chose offscreen")
+            << QByteArray("offscreen") << QByteArray() << QByteArray() << QByteArray(":0") << false;
+        QTest::newRow("X asked for without a display")
+            << QByteArray("xcb") << QByteArray() << QByteArray() << QByteArray() << false;
+        QTest::newRow("a platform merely named like X")
+            << QByteArray("xcbx") << QByteArray() << QByteArray() << QByteArray(":0") << false;
+    }
+    void x11First() {
+        QFETCH(QByteArray, qtPlatform);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, sessionType);
+        QFETCH(QByteArray, x11Display);
+        QFETCH(bool, x11First);
+        QCOMPARE(SessionPlatform::triesX11First(qtPlatform, waylandDisplay, sessionType, x11Display),
+                 x11First);
     }
 };
 

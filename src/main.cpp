@@ -17,9 +17,11 @@
 #include "platform/sessionbus/SessionBusMediaKeys.h"
 #include "platform/speech/SpeechDispatcherOutput.h"
 #include "platform/window/DesktopEntry.h"
+#include "platform/window/FocusRequestWatch.h"
 #include "platform/window/FontConfigWarmUp.h"
 #include "platform/window/ForwardWindow.h"
 #include "platform/window/SessionPlatform.h"
+#include "platform/window/WaylandActivation.h"
 #include "platform/window/WindowFrame.h"
 
 #include <QApplication>
@@ -87,7 +89,7 @@ int main(int argc, char* argv[]) {
     browser.setFolderWatch(system.folderWatch);
     if (browser.start(environment)) {
         // The first copy keeps running and comes forward; this one has done its start-up and saves.
-        SecondStartRequests::send(lock.requestPath());
+        SecondStartRequests::send(lock.requestPath(), qgetenv("XDG_ACTIVATION_TOKEN"));
         return finish(browser, 0);
     }
     // The window is made once the first folder answered or the patience passed, so that its first frame
@@ -135,12 +137,26 @@ int main(int argc, char* argv[]) {
     // window shows, so that from the first frame on it never reaches the window as a key of its own; in the
     // TV session the compositor holds it, and a grab of ours would see nothing.
     std::unique_ptr<ForwardWindow> forward;
+    // A request the window system does not answer with the focus is named once in the log.
+    FocusRequestWatch focusRequests(
+        SessionPlatform::windowSystemName(QGuiApplication::platformName().toUtf8()), toLog);
+    focusRequests.setWindowActive(activeWindow.isSelvoraWindowActive());
+    QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &focusRequests,
+                     &FocusRequestWatch::setWindowActive);
     if (onX11) {
         const QString homeKey = SessionPlatform::sessionHoldsHomeKey() ? QString() : browser.state().homeKey;
         forward = std::make_unique<ForwardWindow>(window.winId(), homeKey, toLog);
+        QObject::connect(forward.get(), &ForwardWindow::asked, &focusRequests, &FocusRequestWatch::requested);
         if (secondStarts)
             QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
                              &ForwardWindow::bringForward);
+    } else if (secondStarts && environment.compositorPlacesWindow) {
+        // On Wayland the focus comes with the token the second start's launcher gave it.
+        QObject::connect(secondStarts.get(), &SecondStartRequests::requested, &window,
+                         [&window, &focusRequests](const QByteArray& token) {
+                             WaylandActivation::activateWith(token, [&window] { window.activateWindow(); });
+                             focusRequests.requested();
+                         });
     }
     window.show();
     return finish(browser, application.exec());

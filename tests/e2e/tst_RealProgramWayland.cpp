@@ -1,10 +1,15 @@
 // The real program on a Wayland desktop, here sway on its headless backend with XWayland beside it: where the
 // X server is gone or will not have it, Selvora runs on Wayland itself, and a run on Wayland makes no X call.
+// Through XWayland a second start over a Wayland window brings Selvora forward where sway lets it, and where
+// sway only marks the window, the log says which window system held the focus back.
 
+#include "ProgramLog.h"
 #include "RealProgramFixture.h"
 #include "SwaySession.h"
 #include "XDisplayStandIn.h"
+#include "platform/window/FocusRequestWatch.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -12,6 +17,9 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
+constexpr int kSpareMs = 300;
+constexpr int kPollMs = 20;
+const QString kPlayer = QStringLiteral("player");
 const QString kLog = QStringLiteral("Log");
 
 // The program on slot 1, a folder of nine files with its first file selected (after "..").
@@ -26,6 +34,19 @@ class Fixture : public RealProgramFixture {
         QVERIFY(writeSettings(settings));
     }
 };
+
+// The program's log, through XWayland: shown with a click sent to the window (sway has no pointer device to
+// move), then read as often as asked, all of it selected with the keyboard and pasted.
+bool showLog(RunningProgram& run) {
+    return run.x().sendClick(run.window(), kLogButton);
+}
+QString logOf(SwaySession& sway, RunningProgram& run) {
+    if (!run.x().sendClick(run.window(), kLogView) ||
+        !sway.type({QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("-k"), QStringLiteral("a"),
+                    QStringLiteral("-m"), QStringLiteral("ctrl")}))
+        return {};
+    return selectedText(sway.display());
+}
 
 } // namespace
 
@@ -87,6 +108,84 @@ class TestRealProgramWayland : public QObject {
         QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
         // The stand-in takes connections only while the event loop runs, which the waits above let it.
         QCOMPARE(x.connections() > 0, asksX);
+    }
+
+    // A player (foot, a Wayland window) has the focus, and a second start asks for Selvora, which runs
+    // through XWayland. With sway's default the request only marks the window: the log says so once, naming
+    // sway. Told to let it through, sway gives Selvora the focus within a second. A Down reaches it after.
+    void secondStartOverAWaylandWindow_data() {
+        QTest::addColumn<QString>("activation");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("sway's default") << QStringLiteral("urgent") << false;
+        QTest::newRow("focus_on_window_activation focus") << QStringLiteral("focus") << true;
+    }
+    void secondStartOverAWaylandWindow() {
+        QFETCH(QString, activation);
+        QFETCH(bool, focused);
+        Fixture f(*m_sway);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(m_sway->command(QStringLiteral("focus_on_window_activation ") + activation),
+                 qPrintable(m_sway->lastError()));
+        auto run = f.start();
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        const auto selvora = [&](const QString& property) {
+            return m_sway->windowOf(run->pid()).value(property).toBool();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(selvora(QStringLiteral("focused")), run->diagnostics().constData(),
+                                  kWaitMs);
+        QCOMPARE(m_sway->windowOf(run->pid()).value(QStringLiteral("shell")).toString(),
+                 QStringLiteral("xwayland"));
+        QVERIFY2(m_sway->command(QStringLiteral("exec foot --app-id=%1 sleep 600").arg(kPlayer)),
+                 qPrintable(m_sway->lastError()));
+        const auto playerFocused = [&] {
+            for (const QJsonValue& window : m_sway->windows())
+                if (window[QStringLiteral("app")] == kPlayer)
+                    return window[QStringLiteral("focused")].toBool();
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(playerFocused(), kWaitMs);
+
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        auto second = f.start();
+        QVERIFY2(second->waitForExit(), second->diagnostics().constData());
+        QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
+        if (focused) {
+            QTRY_VERIFY_WITH_TIMEOUT(selvora(QStringLiteral("focused")), kWaitMs);
+            qInfo("focus back after %lld ms", sinceAsked.elapsed());
+            QVERIFY2(sinceAsked.elapsed() <= FocusRequestWatch::kAnswerTimeMs,
+                     "sway took longer than a second to give the focus");
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(selvora(QStringLiteral("urgent")), kWaitMs);
+            // Through the time Selvora gives the window system, with some to spare for the second start's way
+            // to it, the focus never comes.
+            while (sinceAsked.elapsed() < FocusRequestWatch::kAnswerTimeMs + kSpareMs) {
+                QVERIFY(!selvora(QStringLiteral("focused")));
+                QTest::qWait(kPollMs);
+            }
+            QVERIFY(playerFocused());
+        }
+        QVERIFY2(m_sway->command(QStringLiteral("[pid=%1] focus").arg(run->pid())),
+                 qPrintable(m_sway->lastError()));
+        QVERIFY2(showLog(*run), qPrintable(run->x().lastError()));
+        QVERIFY2(m_sway->type({QStringLiteral("-k"), QStringLiteral("Down")}),
+                 qPrintable(m_sway->lastError()));
+        // The view takes a moment to show.
+        QString log;
+        QTRY_VERIFY2_WITH_TIMEOUT((log = logOf(*m_sway, *run)).contains(QStringLiteral("PC: Screen")),
+                                  qPrintable(m_sway->lastError() + log), kWaitMs);
+        QCOMPARE(log.count(QStringLiteral("Focus not given by : sway, Wayland through XWayland\n")),
+                 focused ? 0 : 1);
+        QVERIFY2(m_sway->command(QStringLiteral("[pid=%1] kill").arg(run->pid())),
+                 qPrintable(m_sway->lastError()));
+        QVERIFY2(run->waitForExit(), run->diagnostics().constData());
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
+    }
+
+    // The players of a case go with it, and sway's default comes back.
+    void cleanup() {
+        m_sway->command(QStringLiteral("[app_id=\"^%1$\"] kill").arg(kPlayer));
+        m_sway->command(QStringLiteral("focus_on_window_activation urgent"));
     }
 };
 

@@ -2,14 +2,18 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
+#include <algorithm>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 // A running copy's socket takes the connection at once, even before the copy gets to it; one that does not
-// within this time is stuck, and the second copy ends without it.
+// within this time is stuck, and the second copy ends without it. The same time bounds how long the running
+// copy waits for a second start to finish writing: one that hangs still counts as a request.
 constexpr int kConnectTimeoutMs = 1000;
 
 bool fromThisUser(const QLocalSocket& socket) {
@@ -31,16 +35,61 @@ SecondStartRequests::SecondStartRequests(const QString& path, QObject* parent)
 
 void SecondStartRequests::takeConnections() {
     while (QLocalSocket* connection = m_server->nextPendingConnection()) {
-        const bool granted = fromThisUser(*connection);
-        connection->abort();
-        connection->deleteLater();
-        if (granted) emit requested();
+        if (fromThisUser(*connection)) {
+            take(connection);
+        } else {
+            connection->abort();
+            connection->deleteLater();
+        }
     }
 }
 
-void SecondStartRequests::send(const QString& path) {
+// The request is answered once the second start has closed its end, with what it wrote; the answer is given
+// once, also when the connection breaks or the second start hangs.
+void SecondStartRequests::take(QLocalSocket* connection) {
+    struct Request {
+        QByteArray received;
+        bool answered = false;
+    };
+    const auto request = std::make_shared<Request>();
+    // More than a token can be is kept no further: it is no token, and the request still stands.
+    const auto keep = [connection, request] {
+        const QByteArray bytes = connection->readAll();
+        request->received +=
+            bytes.left(kMaxTokenSize + 1 - std::min(request->received.size(), kMaxTokenSize + 1));
+    };
+    const auto finish = [this, connection, request, keep] {
+        if (request->answered) return;
+        request->answered = true;
+        keep();
+        connection->deleteLater();
+        emit requested(tokenFrom(request->received));
+    };
+    connect(connection, &QLocalSocket::readyRead, connection, keep);
+    connect(connection, &QLocalSocket::disconnected, connection, finish);
+    QTimer::singleShot(kConnectTimeoutMs, connection, [connection, finish] {
+        connection->abort();
+        finish();
+    });
+    if (connection->state() != QLocalSocket::ConnectedState) finish();
+}
+
+QByteArray SecondStartRequests::tokenFrom(const QByteArray& received) {
+    if (received.size() > kMaxTokenSize) return {};
+    // A token is handed to the compositor and put into the environment: only plain printable characters.
+    const bool plain =
+        std::all_of(received.begin(), received.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    return plain ? received : QByteArray();
+}
+
+void SecondStartRequests::send(const QString& path, const QByteArray& activationToken) {
     QLocalSocket socket;
     socket.connectToServer(path);
-    socket.waitForConnected(kConnectTimeoutMs);
-    socket.abort();
+    if (!socket.waitForConnected(kConnectTimeoutMs)) return;
+    if (!activationToken.isEmpty()) {
+        socket.write(activationToken);
+        socket.waitForBytesWritten(kConnectTimeoutMs);
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kConnectTimeoutMs);
 }

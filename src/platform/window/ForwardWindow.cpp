@@ -174,6 +174,7 @@ void ForwardWindow::activate(uint32_t time) {
         xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, m_window, time);
     }
     xcb_flush(x);
+    emit asked();
 }
 
 void ForwardWindow::handleEvents() {

@@ -29,6 +29,10 @@ class ForwardWindow : public QObject {
   public slots:
     void bringForward();
 
+  signals:
+    // The window manager was just asked to give the window the focus (a request or the Home key).
+    void asked();
+
   private:
     bool grabHomeKey(const QString& name);
     uint32_t serverTime();

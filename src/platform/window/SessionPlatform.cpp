@@ -44,6 +44,26 @@ bool preferX11OnWayland() {
     return triesX11First(platform, waylandDisplay, sessionType, x11Display);
 }
 
+QString windowSystemName(const QByteArray& qtPlatformName, const QByteArray& waylandDisplay,
+                         const QByteArray& sessionType, const QByteArray& currentDesktop,
+                         const QByteArray& swaySocket) {
+    QString kind = QString::fromUtf8(qtPlatformName);
+    if (qtPlatformName == "xcb")
+        kind = isWaylandSession(waylandDisplay, sessionType) ? QStringLiteral("Wayland through XWayland")
+                                                             : QStringLiteral("X11");
+    else if (qtPlatformName.startsWith("wayland"))
+        kind = QStringLiteral("Wayland");
+    // The desktop's own name comes first in the list the variable holds ("ubuntu:GNOME" names Ubuntu's).
+    QString desktop = QString::fromUtf8(currentDesktop.split(':').constFirst());
+    if (desktop.isEmpty() && !swaySocket.isEmpty()) desktop = QStringLiteral("sway");
+    return desktop.isEmpty() ? kind : desktop + QStringLiteral(", ") + kind;
+}
+
+QString windowSystemName(const QByteArray& qtPlatformName) {
+    return windowSystemName(qtPlatformName, qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"),
+                            qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("SWAYSOCK"));
+}
+
 bool sessionHoldsHomeKey() {
     return qEnvironmentVariableIsSet("SELVORA_SESSION_HOLDS_HOME_KEY");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // On a Wayland session a client cannot place its own window, so Selvora runs through XWayland (Qt's xcb
 // platform), where it opens where it should; when no X server answers there, it runs on Wayland itself rather
@@ -20,6 +21,16 @@ bool triesX11First(const QByteArray& qtPlatform, const QByteArray& waylandDispla
 // Sets QT_QPA_PLATFORM for this process where toForce asks for it, before the application object exists;
 // answers triesX11First for the result.
 bool preferX11OnWayland();
+
+// The window system as the log names it: the desktop, where the session says which (XDG_CURRENT_DESKTOP, or
+// sway by its IPC socket), and how Selvora reaches it, from the Qt platform it runs on ("sway, Wayland
+// through XWayland"; "X11").
+QString windowSystemName(const QByteArray& qtPlatformName, const QByteArray& waylandDisplay,
+                         const QByteArray& sessionType, const QByteArray& currentDesktop,
+                         const QByteArray& swaySocket);
+
+// The same for this process, from its environment.
+QString windowSystemName(const QByteArray& qtPlatformName);
 
 // True when the session Selvora runs in binds the Home key itself (the TV session says so through
 // SELVORA_SESSION_HOLDS_HOME_KEY): then there is nothing to grab, and nothing to report about the key.

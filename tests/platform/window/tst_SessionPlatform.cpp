@@ -81,6 +81,43 @@ class TestSessionPlatform : public QObject {
         QCOMPARE(SessionPlatform::triesX11First(qtPlatform, waylandDisplay, sessionType, x11Display),
                  x11First);
     }
+
+    // What the log calls the window system that did not give the focus.
+    void windowSystemName_data() {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QByteArray>("swaySocket");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("X11") << QByteArray("xcb") << QByteArray() << QByteArray("x11") << QByteArray()
+                             << QByteArray() << QStringLiteral("X11");
+        QTest::newRow("Xfce on X11") << QByteArray("xcb") << QByteArray() << QByteArray("x11")
+                                     << QByteArray("XFCE") << QByteArray() << QStringLiteral("XFCE, X11");
+        QTest::newRow("sway through XWayland")
+            << QByteArray("xcb") << QByteArray("wayland-1") << QByteArray() << QByteArray()
+            << QByteArray("/run/user/1000/sway-ipc.sock") << QStringLiteral("sway, Wayland through XWayland");
+        QTest::newRow("Ubuntu's GNOME on Wayland")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
+            << QByteArray("ubuntu:GNOME") << QByteArray() << QStringLiteral("ubuntu, Wayland");
+        QTest::newRow("KDE through XWayland, by the session type")
+            << QByteArray("xcb") << QByteArray() << QByteArray("wayland") << QByteArray("KDE") << QByteArray()
+            << QStringLiteral("KDE, Wayland through XWayland");
+        QTest::newRow("a platform of another name")
+            << QByteArray("offscreen") << QByteArray() << QByteArray() << QByteArray() << QByteArray()
+            << QStringLiteral("offscreen");
+    }
+    void windowSystemName() {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, sessionType);
+        QFETCH(QByteArray, desktop);
+        QFETCH(QByteArray, swaySocket);
+        QFETCH(QString, name);
+        QCOMPARE(
+            SessionPlatform::windowSystemName(platform, waylandDisplay, sessionType, desktop, swaySocket),
+            name);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSessionPlatform)

@@ -29,7 +29,7 @@ void collectWindows(const QJsonObject& node, QJsonArray& windows) {
                                                                  .value(QStringLiteral("class"))
                                                                  .toString()
                                                            : app);
-        for (const char* key : {"pid", "focused", "shell", "urgent", "name", "rect"})
+        for (const char* key : {"pid", "focused", "shell", "urgent", "name"})
             window.insert(QLatin1String(key), node.value(QLatin1String(key)));
         windows.append(window);
     }

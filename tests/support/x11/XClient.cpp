@@ -315,6 +315,31 @@ bool XClient::click(WindowId window, const QPoint& at) {
     return delivered;
 }
 
+bool XClient::sendClick(WindowId window, const QPoint& at) {
+    if (!m_display) return false;
+    XWarpPointer(m_display, None, window, 0, 0, 0, 0, at.x(), at.y());
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(m_display);
+        event.xbutton.subwindow = None;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = at.x();
+        event.xbutton.y = at.y();
+        event.xbutton.same_screen = True;
+        event.xbutton.button = Button1;
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        if (!XSendEvent(m_display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                        &event)) {
+            m_error = QStringLiteral("cannot send a click to window 0x%1").arg(window, 0, 16);
+            return false;
+        }
+    }
+    XSync(m_display, False);
+    return true;
+}
+
 bool XClient::waitUntilPointerFree() {
     QDeadlineTimer deadline(kPointerFreeTimeoutMs);
     for (;;) {

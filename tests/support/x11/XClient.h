@@ -55,6 +55,9 @@ class XClient {
     // Moves the pointer to a point of the window (relative to its top left corner), clicks the first mouse
     // button there and puts the pointer back, so that no hover (a tooltip, say) outlasts the click.
     bool click(WindowId window, const QPoint& at);
+    // The same click sent to the window as events of its own, where the server's pointer does not reach it
+    // (XWayland on a compositor without a pointer device); returns once the server has sent them.
+    bool sendClick(WindowId window, const QPoint& at);
 
     // A round trip through the program's event loop (_NET_WM_PING): true once it has answered, and so has
     // read every event sent to it before, keys included.

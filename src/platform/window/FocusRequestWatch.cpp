@@ -1,0 +1,27 @@
+#include "platform/window/FocusRequestWatch.h"
+
+FocusRequestWatch::FocusRequestWatch(const QString& windowSystem,
+                                     const std::function<void(const QString& line)>& report, int answerTimeMs,
+                                     QObject* parent)
+    : QObject(parent), m_windowSystem(windowSystem), m_report(report) {
+    m_wait.setSingleShot(true);
+    m_wait.setInterval(answerTimeMs);
+    connect(&m_wait, &QTimer::timeout, this, &FocusRequestWatch::unanswered);
+}
+
+void FocusRequestWatch::requested() {
+    // Once named, the window system is not named again: the person has read it, or will in the log.
+    if (m_active || m_reported) return;
+    m_wait.start();
+}
+
+void FocusRequestWatch::setWindowActive(bool active) {
+    m_active = active;
+    if (active) m_wait.stop();
+}
+
+void FocusRequestWatch::unanswered() {
+    if (m_active || m_reported) return;
+    m_reported = true;
+    m_report(QStringLiteral("Focus not given by : ") + m_windowSystem);
+}

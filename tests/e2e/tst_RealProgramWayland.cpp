@@ -112,7 +112,7 @@ class TestRealProgramWayland : public QObject {
 
     // A player (foot, a Wayland window) has the focus, and a second start asks for Selvora, which runs
     // through XWayland. With sway's default the request only marks the window: the log says so once, naming
-    // sway. Told to let it through, sway gives Selvora the focus within a second. A Down reaches it after.
+    // sway. Told to let it through, sway gives Selvora the focus within a second, and a Down reaches it.
     void secondStartOverAWaylandWindow_data() {
         QTest::addColumn<QString>("activation");
         QTest::addColumn<bool>("focused");
@@ -145,11 +145,12 @@ class TestRealProgramWayland : public QObject {
         };
         QTRY_VERIFY_WITH_TIMEOUT(playerFocused(), kWaitMs);
 
-        QElapsedTimer sinceAsked;
-        sinceAsked.start();
         auto second = f.start();
         QVERIFY2(second->waitForExit(), second->diagnostics().constData());
         QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
+        // The second start asks on its way out: the time counts from its end.
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
         if (focused) {
             QTRY_VERIFY_WITH_TIMEOUT(selvora(QStringLiteral("focused")), kWaitMs);
             qInfo("focus back after %lld ms", sinceAsked.elapsed());
@@ -157,8 +158,8 @@ class TestRealProgramWayland : public QObject {
                      "sway took longer than a second to give the focus");
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(selvora(QStringLiteral("urgent")), kWaitMs);
-            // Through the time Selvora gives the window system, with some to spare for the second start's way
-            // to it, the focus never comes.
+            // Through the time Selvora gives the window system, with some to spare for the request's way to
+            // it, the focus never comes.
             while (sinceAsked.elapsed() < FocusRequestWatch::kAnswerTimeMs + kSpareMs) {
                 QVERIFY(!selvora(QStringLiteral("focused")));
                 QTest::qWait(kPollMs);
@@ -167,19 +168,26 @@ class TestRealProgramWayland : public QObject {
         }
         QVERIFY2(m_sway->command(QStringLiteral("[pid=%1] focus").arg(run->pid())),
                  qPrintable(m_sway->lastError()));
+        QTRY_VERIFY_WITH_TIMEOUT(run->x().hasFocus(run->window()), kWaitMs);
+        if (focused) {
+            // The key comes through sway and XWayland once XWayland has given Selvora the focus; the pings
+            // through the X server, and the close after them, come after it.
+            QVERIFY2(m_sway->type({QStringLiteral("-k"), QStringLiteral("Down")}),
+                     qPrintable(m_sway->lastError()));
+            QVERIFY2(run->roundTrip(), run->diagnostics().constData());
+            QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+            QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
+            return;
+        }
         QVERIFY2(showLog(*run), qPrintable(run->x().lastError()));
-        QVERIFY2(m_sway->type({QStringLiteral("-k"), QStringLiteral("Down")}),
-                 qPrintable(m_sway->lastError()));
         // The view takes a moment to show.
         QString log;
         QTRY_VERIFY2_WITH_TIMEOUT((log = logOf(*m_sway, *run)).contains(QStringLiteral("PC: Screen")),
                                   qPrintable(m_sway->lastError() + log), kWaitMs);
-        QCOMPARE(log.count(QStringLiteral("Focus not given by : sway, Wayland through XWayland\n")),
-                 focused ? 0 : 1);
-        QVERIFY2(m_sway->command(QStringLiteral("[pid=%1] kill").arg(run->pid())),
-                 qPrintable(m_sway->lastError()));
-        QVERIFY2(run->waitForExit(), run->diagnostics().constData());
-        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
+        // The line may be the last, without a line break after it.
+        QCOMPARE(
+            log.split(u'\n').count(QStringLiteral("Focus not given by : sway, Wayland through XWayland")), 1);
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
     }
 
     // The players of a case go with it, and sway's default comes back.

@@ -11,7 +11,10 @@ FocusRequestWatch::FocusRequestWatch(const QString& windowSystem,
 
 void FocusRequestWatch::requested() {
     // Once named, the window system is not named again: the person has read it, or will in the log.
-    if (m_active || m_reported) return;
+    if (m_reported) return;
+    // Whether the window is active is judged when the time is up: the toolkit may hear of a focus that went
+    // to another program only after the request (Qt's X platform waits a moment before it believes a focus
+    // out).
     m_wait.start();
 }
 

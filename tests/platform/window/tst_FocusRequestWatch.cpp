@@ -21,7 +21,7 @@ class TestFocusRequestWatch : public QObject {
         QTest::newRow("unanswered again, named once") << false << false << 3 << 1;
         QTest::newRow("answered within the time") << false << true << 1 << 0;
         QTest::newRow("already active") << true << true << 1 << 0;
-        QTest::newRow("active, then taken away within the time") << true << false << 1 << 0;
+        QTest::newRow("active when asked, the focus out heard after") << true << false << 1 << 1;
     }
     void namesUnansweredRequests() {
         QFETCH(bool, activeBefore);

@@ -11,7 +11,6 @@
 #include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
-#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -55,10 +54,7 @@ class Fixture : public RealProgramFixture {
     QByteArray path(int slot, const QByteArray& name) const {
         return QFile::encodeName(slotFolder(slot)) + '/' + name;
     }
-    bool playerNamed() {
-        const QDBusReply<QString> owner = desktop.interface()->serviceOwner(kPlayerName);
-        return owner.isValid() && !owner.value().isEmpty();
-    }
+    bool playerNamed() { return !ownerOf(desktop, kPlayerName).isEmpty(); }
     // Starts the program and waits until its window is the active one. The player's name comes after the
     // first frame, so the window is drawn as it stays by then. Where it did not get there the test has
     // failed.

@@ -59,11 +59,6 @@ class Fixture : public RealProgramFixture {
     QString saved(const char* key) const { return iniValue(QStringLiteral("Log"), QLatin1String(key)); }
 };
 
-QString ownerOf(QDBusConnection& bus, const QString& name) {
-    const QDBusReply<QString> owner = bus.interface()->serviceOwner(name);
-    return owner.isValid() ? owner.value() : QString();
-}
-
 // A call of the player's as a GLib program makes it, as the desktops' daemons are; true when it was answered.
 bool gdbusCall(const PrivateSessionBus& bus, const QString& destination, const QString& method,
                QByteArray* output) {

@@ -3,6 +3,7 @@
 // Through XWayland a second start over a Wayland window brings Selvora forward where sway lets it, and where
 // sway only marks the window, the log says which window system held the focus back.
 
+#include "PrivateSessionBus.h"
 #include "ProgramLog.h"
 #include "RealProgramFixture.h"
 #include "SwaySession.h"
@@ -21,6 +22,7 @@ constexpr int kSpareMs = 300;
 constexpr int kPollMs = 20;
 const QString kPlayer = QStringLiteral("player");
 const QString kLog = QStringLiteral("Log");
+const QString kPlayerName = QStringLiteral("org.mpris.MediaPlayer2.selvora");
 
 // The program on slot 1, a folder of nine files with its first file selected (after "..").
 class Fixture : public RealProgramFixture {
@@ -32,7 +34,16 @@ class Fixture : public RealProgramFixture {
         StartSettings settings = startSettings(1, 2);
         settings.extensions(".mp4");
         QVERIFY(writeSettings(settings));
+        QVERIFY2(bus.isRunning(), qPrintable(bus.errorText()));
     }
+
+    // The program offers itself as the desktop's player once its window is the active one, which on Wayland
+    // comes with the keyboard's focus: from then on a key typed reaches it. Sway's own view of the focus can
+    // come before the program has heard of it.
+    bool takesKeys() { return !ownerOf(desktop, kPlayerName).isEmpty(); }
+
+    PrivateSessionBus bus;
+    QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
 };
 
 // The program's log, through XWayland: shown with a click sent to the window (sway has no pointer device to
@@ -86,7 +97,7 @@ class TestRealProgramWayland : public QObject {
         f.program.setEnvironmentAdjustment([&](QProcessEnvironment environment) {
             environment.insert(QStringLiteral("DISPLAY"), x.display());
             if (!qtPlatform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qtPlatform);
-            return environment;
+            return f.bus.environment(environment);
         });
 
         auto run = f.start();
@@ -98,6 +109,7 @@ class TestRealProgramWayland : public QObject {
                    window.value(QStringLiteral("focused")).toBool();
         };
         QTRY_VERIFY2_WITH_TIMEOUT(nativeAndFocused(), run->diagnostics().constData(), kWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(f.takesKeys(), run->diagnostics().constData(), kWaitMs);
         QVERIFY2(m_sway->type({QStringLiteral("-k"), QStringLiteral("Down")}),
                  qPrintable(m_sway->lastError()));
         // The close goes to the program after the key, on the same connection.

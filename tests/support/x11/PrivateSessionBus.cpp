@@ -1,5 +1,6 @@
 #include "PrivateSessionBus.h"
 
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QSaveFile>
 
@@ -76,4 +77,9 @@ QProcessEnvironment PrivateSessionBus::environment(const QProcessEnvironment& ba
     QProcessEnvironment environment = base;
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     return environment;
+}
+
+QString ownerOf(QDBusConnection& bus, const QString& name) {
+    const QDBusReply<QString> owner = bus.interface()->serviceOwner(name);
+    return owner.isValid() ? owner.value() : QString();
 }

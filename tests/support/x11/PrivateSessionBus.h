@@ -35,3 +35,6 @@ class PrivateSessionBus {
     QString m_error;
     QStringList m_connections;
 };
+
+// Who holds the bus name `name` on that connection's bus; empty when nobody does.
+QString ownerOf(QDBusConnection& bus, const QString& name);

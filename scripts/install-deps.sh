@@ -6,7 +6,7 @@
 # package is what building and checking the Debian package needs.
 set -euo pipefail
 
-build=(cmake ninja-build clang lld qt6-base-dev libsdl2-dev libxcb1-dev libxkbcommon-dev libspeechd-dev pkg-config
+build=(cmake ninja-build clang lld qt6-base-dev libsdl2-dev libxcb1-dev libxkbcommon-dev libspeechd-dev libfontconfig-dev pkg-config
     librsvg2-bin)
 run=(fonts-ipafont-gothic fonts-dejavu-core xdg-utils file xauth libsdl2-2.0-0 qt6-wayland)
 headless=(xvfb xauth)

@@ -133,16 +133,16 @@ int main(int argc, char* argv[]) {
                          &SdlGameControllers::setListening);
         gameControllers->setListening(activeWindow.isSelvoraWindowActive());
     });
-    // Only an X window (XWayland's too) can be brought forward this way. The Home key is grabbed before the
-    // window shows, so that from the first frame on it never reaches the window as a key of its own; in the
-    // TV session the compositor holds it, and a grab of ours would see nothing.
-    std::unique_ptr<ForwardWindow> forward;
     // A request the window system does not answer with the focus is named once in the log.
     FocusRequestWatch focusRequests(
         SessionPlatform::windowSystemName(QGuiApplication::platformName().toUtf8()), toLog);
     focusRequests.setWindowActive(activeWindow.isSelvoraWindowActive());
     QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &focusRequests,
                      &FocusRequestWatch::setWindowActive);
+    // Only an X window (XWayland's too) can be brought forward this way. The Home key is grabbed before the
+    // window shows, so that from the first frame on it never reaches the window as a key of its own; in the
+    // TV session the compositor holds it, and a grab of ours would see nothing.
+    std::unique_ptr<ForwardWindow> forward;
     if (onX11) {
         const QString homeKey = SessionPlatform::sessionHoldsHomeKey() ? QString() : browser.state().homeKey;
         forward = std::make_unique<ForwardWindow>(window.winId(), homeKey, toLog);

@@ -37,7 +37,7 @@ MainWindow::MainWindow(Browser& browser, QWidget* parent)
     FixedSizeWindow::setUp(*this, QStringLiteral("Selvora"), kClientSize);
     // Drawn for the icon alone, not kept among the shown pictures: the window may never show a file's
     // picture, and one kept only for the icon would stay in memory for the life of the window.
-    setWindowIcon(Pictures::programIcon(Pictures::indicator(IndicatorKind::File)));
+    setWindowIcon(Pictures::programIcon());
     createControls();
     connectBrowser();
     move(m_browser.startPosition());
@@ -169,13 +169,9 @@ void MainWindow::showCaptions() {
 }
 
 void MainWindow::showIndicator(IndicatorKind kind) {
-    indicatorButton->setPicture(indicatorPicture(kind));
-}
-
-const QPixmap& MainWindow::indicatorPicture(IndicatorKind kind) {
     auto picture = m_indicators.find(kind);
     if (picture == m_indicators.end()) picture = m_indicators.insert(kind, Pictures::indicator(kind));
-    return *picture;
+    indicatorButton->setPicture(*picture);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -57,13 +57,12 @@ class MainWindow : public QWidget {
     void connectBrowser();
     void showCaptions();
     void showIndicator(IndicatorKind kind);
-    const QPixmap& indicatorPicture(IndicatorKind kind);
     void showWaitSign();
     void makeLogPane();
 
     Browser& m_browser;
     WindowDialogHost m_dialogs;
-    // Each kind's picture, drawn the first time it is needed: drawing it costs more than a whole step of the
+    // Each kind's picture, drawn the first time it is shown: drawing it costs more than a whole step of the
     // selection.
     QHash<IndicatorKind, QPixmap> m_indicators;
     LogPane* m_logPane = nullptr;

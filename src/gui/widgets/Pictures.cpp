@@ -209,10 +209,11 @@ QPixmap dropLineLarge() {
     });
 }
 
-QIcon programIcon(const QPixmap& fileIndicator) {
+QIcon programIcon() {
     QIcon icon;
+    const QPixmap source = indicator(IndicatorKind::File);
     for (const int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(fileIndicator.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon.addPixmap(source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return icon;
 }
 

@@ -23,8 +23,8 @@ QPixmap wasteBin();       // 64 x 64, an open blue waste bin
 QPixmap exitBox();        // 64 x 64, a blue arrow leaving a box to the right
 QPixmap dropLine();       // 27 x 27, a blue arrow pointing right at the row a drop fills
 QPixmap dropLineLarge();  // 37 x 35, a blue arrow dropping into an open tray, pointing at that row
-// The program's icon at 16, 32, 48, 64 and 128 pixels, scaled from the file's indicator picture, which the
-// window has drawn already.
-QIcon programIcon(const QPixmap& fileIndicator);
+// The program's icon at 16, 32, 48, 64 and 128 pixels, scaled from a file's indicator picture drawn for it
+// alone, which goes once the icon is made.
+QIcon programIcon();
 
 } // namespace Pictures

@@ -28,6 +28,10 @@ constexpr int kValueColumnWidth = 1071 + 1;
 constexpr std::array kMarkerTops{54, 98, 143, 188, 233, 277, 322, 367, 412, 457};
 constexpr int kLargeMarkerSlot = 5;
 
+using Control = FolderEditState::Control;
+// The dialog's buttons, in their tab order after the list.
+constexpr std::array kButtons{Control::OK, Control::Cancel, Control::Revert};
+
 QFont listFont() {
     QFont font = Fonts::gothic(35, true);
     font.setItalic(true);
@@ -124,7 +128,7 @@ void FolderEditDialog::createButtons() {
     revertButton = new QPushButton(QStringLiteral("元に戻す"), this);
     revertButton->setObjectName(QStringLiteral("revertButton"));
     revertButton->setGeometry(62, 595, 129, 25);
-    for (const Control control : {Control::OK, Control::Cancel, Control::Revert}) {
+    for (const Control control : kButtons) {
         QPushButton* button = buttonOf(control);
         // Return and the space bar reach the focused button through the dialog's key table, never through
         // Qt's own rules for a dialog's buttons.
@@ -229,6 +233,13 @@ QPushButton* FolderEditDialog::buttonOf(Control control) const {
     return nullptr;
 }
 
+std::optional<FolderEditDialog::Control> FolderEditDialog::controlOf(const QObject* object) const {
+    if (object == widgetOf(Control::List)) return Control::List;
+    for (const Control control : kButtons)
+        if (object == buttonOf(control)) return control;
+    return std::nullopt;
+}
+
 // Qt's focus follows the state's, and the button that Return presses there is drawn as the default one, as
 // a dialog's default button looks. Only the look: no key ever reaches Qt's handling of a default button.
 void FolderEditDialog::showFocus() {
@@ -237,7 +248,7 @@ void FolderEditDialog::showFocus() {
     QWidget* focused = widgetOf(focus);
     const bool arriving = focusWidget() != focused;
     if (arriving) focused->setFocus(Qt::TabFocusReason);
-    for (const Control control : {Control::OK, Control::Cancel, Control::Revert})
+    for (const Control control : kButtons)
         buttonOf(control)->setDefault(control == m_state->defaultButton());
     // Coming back to the list enters the selected row's cell afresh, its text selected.
     if (arriving && focus == Control::List) showSelection();
@@ -250,12 +261,9 @@ void FolderEditDialog::leaveCell() {
 
 bool FolderEditDialog::eventFilter(QObject* watched, QEvent* event) {
     // A click can move the focus too; the state hears of every move.
-    if (event->type() == QEvent::FocusIn && m_state) {
-        for (const Control control : {Control::List, Control::OK, Control::Cancel, Control::Revert})
-            if (watched == widgetOf(control)) m_state->focusReceived(control);
-    }
-    const bool button = watched == okButton || watched == cancelButton || watched == revertButton;
-    if (button && event->type() == QEvent::KeyPress) {
+    const std::optional<Control> control = controlOf(watched);
+    if (event->type() == QEvent::FocusIn && m_state && control) m_state->focusReceived(*control);
+    if (control && *control != Control::List && event->type() == QEvent::KeyPress) {
         // Every key a focused button receives goes to the table, its own keys (Return, the space bar, the
         // arrows) included: what a button answers is the dialog's business.
         takeKey(m_state, m_keyEcho, *static_cast<QKeyEvent*>(event));

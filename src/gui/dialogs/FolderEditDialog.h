@@ -8,6 +8,7 @@
 #include <QMetaObject>
 
 #include <array>
+#include <optional>
 
 class KeyEcho;
 class QLineEdit;
@@ -72,6 +73,8 @@ class FolderEditDialog : public QDialog {
     void focusSelectedRow();
     QWidget* widgetOf(Control control) const;
     QPushButton* buttonOf(Control control) const;
+    // The control a widget of the dialog is, if it is one.
+    std::optional<Control> controlOf(const QObject* object) const;
 
     FolderEditState* m_state = nullptr;
     QList<QMetaObject::Connection> m_stateConnections;

@@ -16,9 +16,6 @@ class MountTableWatch {
     MountTableWatch(const MountTableWatch&) = delete;
     MountTableWatch& operator=(const MountTableWatch&) = delete;
 
-    // False where the mount table cannot be watched (no /proc).
-    bool isWatching() const { return m_fd >= 0; }
-
   private:
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;

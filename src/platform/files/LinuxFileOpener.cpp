@@ -1,5 +1,7 @@
 #include "platform/files/LinuxFileOpener.h"
 
+#include "platform/process/EnvironmentLock.h"
+
 #include <QByteArrayList>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -45,7 +48,9 @@ struct Launch {
     std::vector<QByteArray> candidates;
     std::vector<const char*> candidatePointers;
     char* argv[3] = {};
-    char** envp = nullptr;
+    // A copy: the environment may change on another thread between the fork and the exec.
+    std::vector<QByteArray> environment;
+    std::vector<char*> envp;
     sigset_t callerMask;
     long maxFd = 0;
     int statusWrite = -1;
@@ -84,7 +89,7 @@ struct Launch {
     // execvp's rules, without its fallback of feeding a file that lacks "#!" to /bin/sh.
     bool denied = false;
     for (const char* candidate : launch.candidatePointers) {
-        ::execve(candidate, launch.argv, launch.envp);
+        ::execve(candidate, launch.argv, launch.envp.data());
         const int error = errno;
         if (error == EACCES)
             denied = true;
@@ -101,14 +106,21 @@ struct Launch {
 // closes the pipe without a word.
 int startDetached(const QByteArray& argument) {
     Launch launch;
-    launch.candidates = openerCandidates();
+    {
+        const std::shared_lock environment(environmentLock());
+        launch.candidates = openerCandidates();
+        for (char** variable = environ; *variable; ++variable)
+            launch.environment.emplace_back(*variable);
+    }
+    for (QByteArray& variable : launch.environment)
+        launch.envp.push_back(variable.data());
+    launch.envp.push_back(nullptr);
     for (const QByteArray& candidate : launch.candidates)
         launch.candidatePointers.push_back(candidate.constData());
     QByteArray argv0(kOpener);
     QByteArray argv1(argument);
     launch.argv[0] = argv0.data();
     launch.argv[1] = argv1.data();
-    launch.envp = environ;
     launch.maxFd = ::sysconf(_SC_OPEN_MAX);
 
     int status[2];

@@ -1,6 +1,10 @@
 #include "platform/window/WaylandActivation.h"
 
+#include "platform/process/EnvironmentLock.h"
+
 #include <QtGlobal>
+
+#include <mutex>
 
 namespace WaylandActivation {
 
@@ -13,6 +17,8 @@ void activateWith(const QByteArray& token, const std::function<void()>& requestA
         requestActivate();
         return;
     }
+    // Held until the token is gone again: a program started meanwhile would take it along and spend it.
+    const std::unique_lock environment(environmentLock());
     qputenv(kTokenVariable, token);
     requestActivate();
     // A compositor without the activation protocol leaves the token where it was put.

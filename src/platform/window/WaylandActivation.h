@@ -7,8 +7,7 @@
 // On Wayland a window takes the focus only with a token from the compositor, which the launcher of a second
 // start was given (xdg-activation). Qt's Wayland platform looks for it in XDG_ACTIVATION_TOKEN when the
 // window asks for the focus, and takes it out again: so it is put there right before, on the window's thread,
-// which alone changes the environment once start-up is over, and never left behind for a program Selvora
-// starts.
+// and no program Selvora starts meanwhile sees it (or the environment half changed).
 namespace WaylandActivation {
 
 // Calls requestActivate with the token in the environment; with none, as it is.

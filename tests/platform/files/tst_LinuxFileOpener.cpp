@@ -1,6 +1,7 @@
 #include "OpenerRecorder.h"
 #include "TempTree.h"
 #include "platform/files/LinuxFileOpener.h"
+#include "platform/window/WaylandActivation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +62,7 @@ int runProbe(int argc) {
               [](const QByteArray& a, const QByteArray& b) { return a.toInt() < b.toInt(); });
     report += "fds " + fds.join(',') + '\n';
     report += "argc " + QByteArray::number(argc - 1) + '\n';
+    report += "activation-token " + qgetenv("XDG_ACTIVATION_TOKEN") + '\n';
     QFile out(QFile::decodeName(reportPath + ".part"));
     if (!out.open(QIODevice::WriteOnly) || out.write(report) != report.size()) return 1;
     out.close();
@@ -101,6 +105,29 @@ class ScopedCurrentFolder {
 
   private:
     QString m_old;
+};
+
+// This test program, as the only xdg-open in PATH, writing its report into the tree.
+class ProbeAsOpener {
+  public:
+    explicit ProbeAsOpener(TempTree& tree)
+        : m_tree(tree), m_searchPath("PATH", tree.pathBytes() + "/bin"),
+          m_reportPath(kProbeReport, tree.pathBytes() + "/report") {
+        tree.folder("bin");
+        tree.symlink("bin/xdg-open", QFile::encodeName(QCoreApplication::applicationFilePath()));
+    }
+
+    // The report of the probe started last, once it is there; empty if it never comes.
+    QByteArray report() const {
+        const QString path = QFile::decodeName(m_tree.pathBytes() + "/report");
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(path); }, OpenerRecorder::kWaitMs)) return {};
+        return m_tree.content("report");
+    }
+
+  private:
+    TempTree& m_tree;
+    ScopedVariable m_searchPath;
+    ScopedVariable m_reportPath;
 };
 
 bool hasXdgOpen() {
@@ -386,12 +413,8 @@ class TestLinuxFileOpener : public QObject {
     void startedProgramIsOnItsOwn() {
         TempTree tree;
         tree.file("clip.mp4");
-        tree.folder("bin");
-        tree.symlink("bin/xdg-open", QFile::encodeName(QCoreApplication::applicationFilePath()));
+        const ProbeAsOpener probe(tree);
         if (QTest::currentTestFailed()) return;
-        const QByteArray report = tree.pathBytes() + "/report";
-        ScopedVariable searchPath("PATH", tree.pathBytes() + "/bin");
-        ScopedVariable reportPath(kProbeReport, report);
         FileOpener::Result result = FileOpener::Result::NoOpener;
         {
             // Our stdin is some file during the call, so that a child that kept it would show.
@@ -416,17 +439,38 @@ class TestLinuxFileOpener : public QObject {
             result = LinuxFileOpener().open(tree.pathBytes() + "/clip.mp4");
         }
         QCOMPARE(result, FileOpener::Result::Started);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QFile::decodeName(report)), OpenerRecorder::kWaitMs);
-        const QByteArray probe = tree.content("report");
+        const QByteArray report = probe.report();
 
-        QCOMPARE(probeField(probe, "session-leader"), QByteArray("yes"));
-        QVERIFY(probeField(probe, "session") != QByteArray::number(::getsid(0)));
-        QCOMPARE(probeField(probe, "stdin"), pathIdentity("/dev/null"));
-        QCOMPARE(probeField(probe, "stdout"), fileIdentity(STDOUT_FILENO));
-        QCOMPARE(probeField(probe, "stderr"), fileIdentity(STDERR_FILENO));
-        QCOMPARE(probeField(probe, "fds"), QByteArray("0,1,2"));
-        QCOMPARE(probeField(probe, "argc"), QByteArray("1"));
+        QCOMPARE(probeField(report, "session-leader"), QByteArray("yes"));
+        QVERIFY(probeField(report, "session") != QByteArray::number(::getsid(0)));
+        QCOMPARE(probeField(report, "stdin"), pathIdentity("/dev/null"));
+        QCOMPARE(probeField(report, "stdout"), fileIdentity(STDOUT_FILENO));
+        QCOMPARE(probeField(report, "stderr"), fileIdentity(STDERR_FILENO));
+        QCOMPARE(probeField(report, "fds"), QByteArray("0,1,2"));
+        QCOMPARE(probeField(report, "argc"), QByteArray("1"));
+        QCOMPARE(probeField(report, "activation-token"), QByteArray());
         QVERIFY(noChildrenLeft());
+    }
+
+    // The window's focus token is in the environment only while the window asks for the focus; a file opened
+    // on a worker meanwhile starts its program once the token is gone, which would otherwise take it along
+    // (and spend it, or find the environment half rewritten).
+    void openedProgramNeverSeesTheWindowsToken() {
+        TempTree tree;
+        tree.file("clip.mp4");
+        const ProbeAsOpener probe(tree);
+        if (QTest::currentTestFailed()) return;
+        std::future<FileOpener::Result> opened;
+        WaylandActivation::activateWith("token-of-the-window", [&] {
+            opened = std::async(std::launch::async,
+                                [&] { return LinuxFileOpener().open(tree.pathBytes() + "/clip.mp4"); });
+            // Long enough for an opener that does not wait to have started its program; one that waits is
+            // still waiting when this returns.
+            opened.wait_for(std::chrono::milliseconds(500));
+        });
+        QCOMPARE(opened.get(), FileOpener::Result::Started);
+        QCOMPARE(probeField(probe.report(), "activation-token"), QByteArray());
+        QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
     }
 };
 

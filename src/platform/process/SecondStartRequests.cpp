@@ -1,5 +1,7 @@
 #include "platform/process/SecondStartRequests.h"
 
+#include "platform/window/WaylandActivation.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -56,14 +58,15 @@ void SecondStartRequests::take(QLocalSocket* connection) {
     const auto keep = [connection, request] {
         const QByteArray bytes = connection->readAll();
         request->received +=
-            bytes.left(kMaxTokenSize + 1 - std::min(request->received.size(), kMaxTokenSize + 1));
+            bytes.left(WaylandActivation::kMaxTokenSize + 1 -
+                       std::min(request->received.size(), WaylandActivation::kMaxTokenSize + 1));
     };
     const auto finish = [this, connection, request, keep] {
         if (request->answered) return;
         request->answered = true;
         keep();
         connection->deleteLater();
-        emit requested(tokenFrom(request->received));
+        emit requested(WaylandActivation::tokenFrom(request->received));
     };
     connect(connection, &QLocalSocket::readyRead, connection, keep);
     connect(connection, &QLocalSocket::disconnected, connection, finish);
@@ -72,14 +75,6 @@ void SecondStartRequests::take(QLocalSocket* connection) {
         finish();
     });
     if (connection->state() != QLocalSocket::ConnectedState) finish();
-}
-
-QByteArray SecondStartRequests::tokenFrom(const QByteArray& received) {
-    if (received.size() > kMaxTokenSize) return {};
-    // A token is handed to the compositor and put into the environment: only plain printable characters.
-    const bool plain =
-        std::all_of(received.begin(), received.end(), [](char c) { return c > ' ' && c < 0x7f; });
-    return plain ? received : QByteArray();
 }
 
 void SecondStartRequests::send(const QString& path, const QByteArray& activationToken) {

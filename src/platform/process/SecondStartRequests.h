@@ -15,9 +15,6 @@ class QLocalSocket;
 class SecondStartRequests : public QObject {
     Q_OBJECT
   public:
-    // Longer than any compositor's token; what is longer, or not printable ASCII, is no token.
-    static constexpr qsizetype kMaxTokenSize = 1024;
-
     // Takes requests at path: only the copy that holds the instance lock may, so a socket found there is a
     // leftover of a copy that was killed and is replaced.
     explicit SecondStartRequests(const QString& path, QObject* parent = nullptr);
@@ -25,9 +22,6 @@ class SecondStartRequests : public QObject {
     // Asks the copy listening at path to come forward, handing on the activation token (may be empty). One
     // that does not take the request (stuck, or gone by now) is not waited for.
     static void send(const QString& path, const QByteArray& activationToken);
-
-    // The token a request carried, or empty when what came is no token.
-    static QByteArray tokenFrom(const QByteArray& received);
 
   signals:
     // activationToken is empty when the second start was handed none.

@@ -4,12 +4,21 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <mutex>
 
 namespace WaylandActivation {
 
 namespace {
 constexpr char kTokenVariable[] = "XDG_ACTIVATION_TOKEN";
+}
+
+QByteArray tokenFrom(const QByteArray& received) {
+    if (received.size() > kMaxTokenSize) return {};
+    // A token is handed to the compositor and put into the environment: only plain printable characters.
+    const bool plain =
+        std::all_of(received.begin(), received.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    return plain ? received : QByteArray();
 }
 
 void activateWith(const QByteArray& token, const std::function<void()>& requestActivate) {

@@ -10,6 +10,12 @@
 // and no program Selvora starts meanwhile sees it (or the environment half changed).
 namespace WaylandActivation {
 
+// Longer than any compositor's token; what is longer, or not printable ASCII, is no token.
+constexpr qsizetype kMaxTokenSize = 1024;
+
+// The token in what a second start or the desktop handed on, or empty when it is no token.
+QByteArray tokenFrom(const QByteArray& received);
+
 // Calls requestActivate with the token in the environment; with none, as it is.
 void activateWith(const QByteArray& token, const std::function<void()>& requestActivate);
 

@@ -1,4 +1,5 @@
 #include "platform/process/SecondStartRequests.h"
+#include "platform/window/WaylandActivation.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -20,11 +21,11 @@ class TestSecondStartRequests : public QObject {
         QTest::newRow("a token with slashes and an underscore")
             << QByteArray("gnome-shell/selvora/1234-5-host_TIME42")
             << QByteArray("gnome-shell/selvora/1234-5-host_TIME42");
-        QTest::newRow("the longest token") << QByteArray(SecondStartRequests::kMaxTokenSize, 'a')
-                                           << QByteArray(SecondStartRequests::kMaxTokenSize, 'a');
-        QTest::newRow("too long") << QByteArray(SecondStartRequests::kMaxTokenSize + 1, 'a') << QByteArray();
+        QTest::newRow("the longest token") << QByteArray(WaylandActivation::kMaxTokenSize, 'a')
+                                           << QByteArray(WaylandActivation::kMaxTokenSize, 'a');
+        QTest::newRow("too long") << QByteArray(WaylandActivation::kMaxTokenSize + 1, 'a') << QByteArray();
         QTest::newRow("far too long")
-            << QByteArray(SecondStartRequests::kMaxTokenSize * 64, 'a') << QByteArray();
+            << QByteArray(WaylandActivation::kMaxTokenSize * 64, 'a') << QByteArray();
         QTest::newRow("a line break") << QByteArray("abc\nXDG_ACTIVATION_TOKEN=x") << QByteArray();
         QTest::newRow("a blank") << QByteArray("abc def") << QByteArray();
         QTest::newRow("a zero byte") << QByteArray("abc\0def", 7) << QByteArray();

@@ -14,6 +14,8 @@
 #include "platform/process/InstanceLock.h"
 #include "platform/process/SecondStartRequests.h"
 #include "platform/process/TerminationSignals.h"
+#include "platform/sessionbus/PortalHomeKey.h"
+#include "platform/sessionbus/SessionBusConnection.h"
 #include "platform/sessionbus/SessionBusMediaKeys.h"
 #include "platform/speech/SpeechDispatcherOutput.h"
 #include "platform/window/DesktopEntry.h"
@@ -120,12 +122,51 @@ int main(int argc, char* argv[]) {
     browser.setWindowActive(activeWindow.isSelvoraWindowActive());
     QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &browser,
                      &Browser::setWindowActive);
+    // A request the window system does not answer with the focus is named once in the log.
+    const QString windowSystem = SessionPlatform::windowSystemName(QGuiApplication::platformName().toUtf8());
+    FocusRequestWatch focusRequests(windowSystem, toLog);
+    focusRequests.setWindowActive(activeWindow.isSelvoraWindowActive());
+    QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &focusRequests,
+                     &FocusRequestWatch::setWindowActive);
+    // In the TV session the compositor holds the Home key, and a grab or shortcut of ours would see nothing.
+    const QString homeKey = SessionPlatform::sessionHoldsHomeKey() ? QString() : browser.state().homeKey;
+    // How a second start and the Home key ask for the window: only an X window (XWayland's too) can be
+    // brought forward as a pager would; on Wayland the focus comes with the token the asker was given.
+    std::unique_ptr<ForwardWindow> forward;
+    std::function<void(const QByteArray& activationToken)> comeForward;
+    if (onX11) {
+        // The Home key is grabbed before the window shows, so that from the first frame on it never reaches
+        // the window as a key of its own.
+        forward = std::make_unique<ForwardWindow>(window.winId(), homeKey, toLog);
+        QObject::connect(forward.get(), &ForwardWindow::asked, &focusRequests, &FocusRequestWatch::requested);
+        comeForward = [&forward](const QByteArray&) { forward->bringForward(); };
+    } else if (environment.compositorPlacesWindow) {
+        comeForward = [&window, &focusRequests](const QByteArray& token) {
+            WaylandActivation::activateWith(token, [&window] { window.activateWindow(); });
+            focusRequests.requested();
+        };
+    }
+    if (secondStarts && comeForward)
+        QObject::connect(secondStarts.get(), &SecondStartRequests::requested, &window, comeForward);
+    // On a Wayland session the desktop itself is asked for the Home key: no grab of ours hears it over a
+    // Wayland window.
+    const bool homeKeyFromDesktop = comeForward && !homeKey.isEmpty() && SessionPlatform::onWaylandSession();
+    const QString parentWindow = onX11 ? QStringLiteral("x11:%1").arg(window.winId(), 0, 16) : QString();
+
     // Starting SDL takes long enough to hold up the first frame, which has no use for a game controller; nor
     // for the session bus, whose connection waits on another process.
+    std::unique_ptr<SessionBusConnection> sessionBusConnection;
     std::unique_ptr<SessionBusMediaKeys> sessionBus;
+    std::unique_ptr<PortalHomeKey> portalHomeKey;
     std::unique_ptr<SdlGameControllers> gameControllers;
     afterFirstFrame(window, [&] {
-        sessionBus = std::make_unique<SessionBusMediaKeys>(mediaKeys);
+        sessionBusConnection = std::make_unique<SessionBusConnection>();
+        sessionBus = std::make_unique<SessionBusMediaKeys>(*sessionBusConnection, mediaKeys);
+        if (homeKeyFromDesktop) {
+            portalHomeKey = std::make_unique<PortalHomeKey>(sessionBusConnection->bus(), homeKey,
+                                                            parentWindow, windowSystem, toLog);
+            QObject::connect(portalHomeKey.get(), &PortalHomeKey::pressed, &window, comeForward);
+        }
         gameControllers = std::make_unique<SdlGameControllers>(toLog);
         QObject::connect(gameControllers.get(), &SdlGameControllers::buttonChanged, &input,
                          &InputRouter::padButtonChanged);
@@ -133,31 +174,6 @@ int main(int argc, char* argv[]) {
                          &SdlGameControllers::setListening);
         gameControllers->setListening(activeWindow.isSelvoraWindowActive());
     });
-    // A request the window system does not answer with the focus is named once in the log.
-    FocusRequestWatch focusRequests(
-        SessionPlatform::windowSystemName(QGuiApplication::platformName().toUtf8()), toLog);
-    focusRequests.setWindowActive(activeWindow.isSelvoraWindowActive());
-    QObject::connect(&activeWindow, &ActiveWindowWatch::selvoraWindowActiveChanged, &focusRequests,
-                     &FocusRequestWatch::setWindowActive);
-    // Only an X window (XWayland's too) can be brought forward this way. The Home key is grabbed before the
-    // window shows, so that from the first frame on it never reaches the window as a key of its own; in the
-    // TV session the compositor holds it, and a grab of ours would see nothing.
-    std::unique_ptr<ForwardWindow> forward;
-    if (onX11) {
-        const QString homeKey = SessionPlatform::sessionHoldsHomeKey() ? QString() : browser.state().homeKey;
-        forward = std::make_unique<ForwardWindow>(window.winId(), homeKey, toLog);
-        QObject::connect(forward.get(), &ForwardWindow::asked, &focusRequests, &FocusRequestWatch::requested);
-        if (secondStarts)
-            QObject::connect(secondStarts.get(), &SecondStartRequests::requested, forward.get(),
-                             &ForwardWindow::bringForward);
-    } else if (secondStarts && environment.compositorPlacesWindow) {
-        // On Wayland the focus comes with the token the second start's launcher gave it.
-        QObject::connect(secondStarts.get(), &SecondStartRequests::requested, &window,
-                         [&window, &focusRequests](const QByteArray& token) {
-                             WaylandActivation::activateWith(token, [&window] { window.activateWindow(); });
-                             focusRequests.requested();
-                         });
-    }
     window.show();
     return finish(browser, application.exec());
 }

@@ -196,9 +196,13 @@ class TestRealProgramWayland : public QObject {
         QString log;
         QTRY_VERIFY2_WITH_TIMEOUT((log = logOf(*m_sway, *run)).contains(QStringLiteral("PC: Screen")),
                                   qPrintable(m_sway->lastError() + log), kWaitMs);
-        // The line may be the last, without a line break after it.
-        QCOMPARE(
-            log.split(u'\n').count(QStringLiteral("Focus not given by : sway, Wayland through XWayland")), 1);
+        // The line may be the last, without a line break after it. The session bus has no desktop portal, so
+        // the log also says how the Home key can still reach Selvora.
+        const QStringList lines = log.split(u'\n');
+        QCOMPARE(lines.count(QStringLiteral("Focus not given by : sway, Wayland through XWayland")), 1);
+        QCOMPARE(lines.count(QStringLiteral(
+                     "Home key needs a desktop shortcut running selvora : sway, Wayland through XWayland")),
+                 1);
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
     }
 

@@ -64,6 +64,10 @@ QString windowSystemName(const QByteArray& qtPlatformName) {
                             qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("SWAYSOCK"));
 }
 
+bool onWaylandSession() {
+    return isWaylandSession(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"));
+}
+
 bool sessionHoldsHomeKey() {
     return qEnvironmentVariableIsSet("SELVORA_SESSION_HOLDS_HOME_KEY");
 }

@@ -32,6 +32,10 @@ QString windowSystemName(const QByteArray& qtPlatformName, const QByteArray& way
 // The same for this process, from its environment.
 QString windowSystemName(const QByteArray& qtPlatformName);
 
+// Whether this process runs in a Wayland session, natively or through XWayland: there an X grab hears no key
+// pressed over a Wayland window.
+bool onWaylandSession();
+
 // True when the session Selvora runs in binds the Home key itself (the TV session says so through
 // SELVORA_SESSION_HOLDS_HOME_KEY): then there is nothing to grab, and nothing to report about the key.
 bool sessionHoldsHomeKey();

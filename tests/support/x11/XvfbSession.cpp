@@ -127,6 +127,9 @@ void XvfbSession::enter(QProcessEnvironment& environment) const {
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     // The test itself may run offscreen; the program must meet the X server.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // An X11 session, even for tests started from a Wayland desktop.
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
 }
 
 void XvfbSession::stop() {

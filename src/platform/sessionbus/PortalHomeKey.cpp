@@ -1,0 +1,197 @@
+#include "platform/sessionbus/PortalHomeKey.h"
+
+#include "platform/window/WaylandActivation.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kGlobalShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
+const QString kDescription = QStringLiteral("Bring Selvora forward");
+
+constexpr uint kSuccess = 0;
+constexpr uint kFailed = 2;
+
+// One shortcut as the portal passes it: its id and its properties (description, trigger).
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(PortalShortcut)
+
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+// The portal gives the session's handle as an object path, older ones as a string.
+QString pathIn(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    return value.toString();
+}
+
+} // namespace
+
+PortalHomeKey::PortalHomeKey(const QDBusConnection& bus, const QString& preferredTrigger,
+                             const QString& parentWindow, const QString& windowSystem,
+                             const std::function<void(const QString& line)>& report, QObject* parent)
+    : QObject(parent), m_bus(bus), m_preferredTrigger(preferredTrigger), m_parentWindow(parentWindow),
+      m_windowSystem(windowSystem), m_report(report) {
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    start();
+}
+
+void PortalHomeKey::start() {
+    if (!m_bus.isConnected()) {
+        unusable();
+        return;
+    }
+    // The desktop sends the shortcut's presses to our connection alone; listening before the session exists
+    // misses none.
+    m_bus.connect(kPortal, kPortalPath, kGlobalShortcuts, QStringLiteral("Activated"), this,
+                  SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // A portal without a backend for shortcuts leaves the interface out, and this asks in vain.
+    QDBusMessage version = QDBusMessage::createMethodCall(
+        kPortal, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    version << kGlobalShortcuts << QStringLiteral("version");
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(version), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        if (call->isError()) {
+            unusable();
+            return;
+        }
+        const QVariantMap options{{QStringLiteral("session_handle_token"), QStringLiteral("selvora")}};
+        request(QStringLiteral("CreateSession"), {}, options,
+                [this](uint response, const QVariantMap& results) {
+                    m_session = pathIn(results.value(QStringLiteral("session_handle")));
+                    if (response != kSuccess || m_session.isEmpty()) {
+                        unusable();
+                        return;
+                    }
+                    listShortcuts();
+                });
+    });
+}
+
+void PortalHomeKey::listShortcuts() {
+    request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_session))}, {},
+            [this](uint response, const QVariantMap& results) {
+                const auto listed =
+                    qdbus_cast<QList<PortalShortcut>>(results.value(QStringLiteral("shortcuts")));
+                const bool kept =
+                    std::any_of(listed.begin(), listed.end(), [](const PortalShortcut& shortcut) {
+                        return shortcut.id == QLatin1String(kShortcutId);
+                    });
+                if (response == kSuccess && kept)
+                    emit bound();
+                else
+                    bindShortcut();
+            });
+}
+
+void PortalHomeKey::bindShortcut() {
+    const QList<PortalShortcut> shortcuts{{QString::fromLatin1(kShortcutId),
+                                           {{QStringLiteral("description"), kDescription},
+                                            {QStringLiteral("preferred_trigger"), m_preferredTrigger}}}};
+    request(QStringLiteral("BindShortcuts"),
+            {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), m_parentWindow},
+            {}, [this](uint response, const QVariantMap&) {
+                // The person declined, or the desktop could not: either way the key does not come.
+                if (response != kSuccess) {
+                    unusable();
+                    return;
+                }
+                emit bound();
+            });
+}
+
+void PortalHomeKey::request(const QString& method, QList<QVariant> arguments, QVariantMap options,
+                            const Answer& answer) {
+    // The portal answers on a request object whose path it makes from our name and the token: listening
+    // there before the call, no answer can come before we listen.
+    const QString token = QStringLiteral("selvora%1").arg(++m_requests);
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(u'.', u'_');
+    const QString expected = kPortalPath + QStringLiteral("/request/") + sender + u'/' + token;
+    awaitResponse(expected, answer);
+
+    options.insert(QStringLiteral("handle_token"), token);
+    arguments.append(options);
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortal, kPortalPath, kGlobalShortcuts, method);
+    call.setArguments(arguments);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, expected](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> reply = *call;
+                const QString path = reply.isError() ? QString() : reply.value().path();
+                if (path == expected || !m_awaited.contains(expected)) return;
+                const Answer answer = m_awaited.take(expected);
+                m_bus.disconnect(kPortal, expected, kRequest, QStringLiteral("Response"), this,
+                                 SLOT(responded(QDBusMessage)));
+                if (path.isEmpty())
+                    answer(kFailed, {});
+                else
+                    awaitResponse(path, answer); // a portal of its own ways: only its path counts
+            });
+}
+
+void PortalHomeKey::awaitResponse(const QString& requestPath, const Answer& answer) {
+    m_awaited.insert(requestPath, answer);
+    m_bus.connect(kPortal, requestPath, kRequest, QStringLiteral("Response"), this,
+                  SLOT(responded(QDBusMessage)));
+}
+
+void PortalHomeKey::responded(const QDBusMessage& response) {
+    const Answer answer = m_awaited.take(response.path());
+    if (!answer) return;
+    m_bus.disconnect(kPortal, response.path(), kRequest, QStringLiteral("Response"), this,
+                     SLOT(responded(QDBusMessage)));
+    const QList<QVariant> arguments = response.arguments();
+    if (arguments.size() < 2) {
+        answer(kFailed, {});
+        return;
+    }
+    answer(arguments.at(0).toUInt(), qdbus_cast<QVariantMap>(arguments.at(1)));
+}
+
+void PortalHomeKey::activated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong,
+                              const QVariantMap& options) {
+    if (m_session.isEmpty() || session.path() != m_session || shortcutId != QLatin1String(kShortcutId))
+        return;
+    emit pressed(
+        WaylandActivation::tokenFrom(options.value(QStringLiteral("activation_token")).toString().toUtf8()));
+}
+
+void PortalHomeKey::unusable() {
+    if (m_reported) return;
+    m_reported = true;
+    m_report(QStringLiteral("Home key needs a desktop shortcut running selvora : ") + m_windowSystem);
+}

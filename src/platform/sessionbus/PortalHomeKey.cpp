@@ -74,8 +74,11 @@ void PortalHomeKey::start() {
     }
     // The desktop sends the shortcut's presses to our connection alone; listening before the session exists
     // misses none.
-    m_bus.connect(kPortal, kPortalPath, kGlobalShortcuts, QStringLiteral("Activated"), this,
-                  SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    if (!m_bus.connect(kPortal, kPortalPath, kGlobalShortcuts, QStringLiteral("Activated"), this,
+                       SLOT(activated(QDBusMessage)))) {
+        unusable();
+        return;
+    }
     // A portal without a backend for shortcuts leaves the interface out, and this asks in vain.
     QDBusMessage version = QDBusMessage::createMethodCall(
         kPortal, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
@@ -182,10 +185,14 @@ void PortalHomeKey::responded(const QDBusMessage& response) {
     answer(arguments.at(0).toUInt(), qdbus_cast<QVariantMap>(arguments.at(1)));
 }
 
-void PortalHomeKey::activated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong,
-                              const QVariantMap& options) {
-    if (m_session.isEmpty() || session.path() != m_session || shortcutId != QLatin1String(kShortcutId))
+void PortalHomeKey::activated(const QDBusMessage& signal) {
+    // The portal may send every session's presses to every program that listens: ours are named by our
+    // session.
+    const QList<QVariant> arguments = signal.arguments();
+    if (m_session.isEmpty() || arguments.size() < 4 || pathIn(arguments.at(0)) != m_session ||
+        arguments.at(1).toString() != QLatin1String(kShortcutId))
         return;
+    const QVariantMap options = qdbus_cast<QVariantMap>(arguments.at(3));
     emit pressed(
         WaylandActivation::tokenFrom(options.value(QStringLiteral("activation_token")).toString().toUtf8()));
 }

@@ -38,8 +38,7 @@ class PortalHomeKey : public QObject {
 
   private slots:
     void responded(const QDBusMessage& response);
-    void activated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong timestamp,
-                   const QVariantMap& options);
+    void activated(const QDBusMessage& signal);
 
   private:
     using Answer = std::function<void(uint response, const QVariantMap& results)>;

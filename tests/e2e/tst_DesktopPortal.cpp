@@ -69,6 +69,28 @@ class TestDesktopPortal : public QObject {
         QVERIFY2(portal.isRunning(), qPrintable(portal.errorText()));
     }
 
+    // Two programs with the shortcut bound, as two runs of one: a press reaches both sessions, and each
+    // program hears it once for its own. Which session a press is for is named in the signal: the portal may
+    // send it to every program on the bus.
+    void eachProgramHearsThePressForItsSession() {
+        PrivateSessionBus bus;
+        DesktopPortal portal(bus);
+        QVERIFY2(portal.isRunning(), qPrintable(portal.errorText()));
+        GlobalShortcutsClient first(bus.connect(QStringLiteral("first")));
+        GlobalShortcutsClient second(bus.connect(QStringLiteral("second")));
+        for (GlobalShortcutsClient* program : {&first, &second}) {
+            const GlobalShortcutsClient::Answer session = program->createSession();
+            QVERIFY2(session.succeeded(), session.describe().constData());
+        }
+        const GlobalShortcutsClient::Answer bind = first.bindShortcuts(wanted(kTrigger));
+        QVERIFY2(bind.succeeded(), bind.describe().constData());
+        QVERIFY(first.sessionHandle() != second.sessionHandle());
+
+        QCOMPARE(portal.press(kShortcut), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(first.shortcutEvents(), kPressed, GlobalShortcutsClient::kAnswerTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(second.shortcutEvents(), kPressed, GlobalShortcutsClient::kAnswerTimeoutMs);
+    }
+
     // A person who declines: the program hears response 1, and nothing is bound or pressed.
     void aRefusalBindsNothing() {
         PrivateSessionBus bus;

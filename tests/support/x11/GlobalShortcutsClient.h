@@ -41,6 +41,8 @@ class GlobalShortcutsClient {
     Answer bindShortcuts(const PortalShortcuts& shortcuts);
     Answer listShortcuts();
     // "Activated <id>" and "Deactivated <id>", in order, as the portal sent them for this client's session.
+    // xdg-desktop-portal 1.16 sends every session's to every connection that listens; a program tells its own
+    // by the session handle.
     QStringList shortcutEvents() const;
 
   private:

@@ -1,10 +1,10 @@
 #include "platform/sessionbus/PortalHomeKey.h"
 
+#include "platform/sessionbus/PortalShortcut.h"
 #include "platform/window/WaylandActivation.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -22,32 +22,6 @@ const QString kDescription = QStringLiteral("Bring Selvora forward");
 constexpr uint kSuccess = 0;
 constexpr uint kFailed = 2;
 
-// One shortcut as the portal passes it: its id and its properties (description, trigger).
-struct PortalShortcut {
-    QString id;
-    QVariantMap properties;
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument << shortcut.id << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument >> shortcut.id >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
 // The portal gives the session's handle as an object path, older ones as a string.
 QString pathIn(const QVariant& value) {
     if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
@@ -62,8 +36,7 @@ PortalHomeKey::PortalHomeKey(const QDBusConnection& bus, const QString& preferre
                              const std::function<void(const QString& line)>& report, QObject* parent)
     : QObject(parent), m_bus(bus), m_preferredTrigger(preferredTrigger), m_parentWindow(parentWindow),
       m_windowSystem(windowSystem), m_report(report) {
-    qDBusRegisterMetaType<PortalShortcut>();
-    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    registerPortalShortcutTypes();
     start();
 }
 
@@ -106,8 +79,7 @@ void PortalHomeKey::start() {
 void PortalHomeKey::listShortcuts() {
     request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_session))}, {},
             [this](uint response, const QVariantMap& results) {
-                const auto listed =
-                    qdbus_cast<QList<PortalShortcut>>(results.value(QStringLiteral("shortcuts")));
+                const auto listed = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
                 const bool kept =
                     std::any_of(listed.begin(), listed.end(), [](const PortalShortcut& shortcut) {
                         return shortcut.id == QLatin1String(kShortcutId);
@@ -120,9 +92,9 @@ void PortalHomeKey::listShortcuts() {
 }
 
 void PortalHomeKey::bindShortcut() {
-    const QList<PortalShortcut> shortcuts{{QString::fromLatin1(kShortcutId),
-                                           {{QStringLiteral("description"), kDescription},
-                                            {QStringLiteral("preferred_trigger"), m_preferredTrigger}}}};
+    const PortalShortcuts shortcuts{{QString::fromLatin1(kShortcutId),
+                                     {{QStringLiteral("description"), kDescription},
+                                      {QStringLiteral("preferred_trigger"), m_preferredTrigger}}}};
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), m_parentWindow},
             {}, [this](uint response, const QVariantMap&) {

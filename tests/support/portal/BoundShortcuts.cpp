@@ -12,6 +12,10 @@ const QString kId = QStringLiteral("id");
 const QString kDescription = QStringLiteral("description");
 const QString kTrigger = QStringLiteral("trigger_description");
 
+QString text(const PortalShortcut& shortcut, const QString& key) {
+    return shortcut.properties.value(key).toString();
+}
+
 PortalShortcut boundShortcut(const QString& id, const QString& description, const QString& trigger) {
     return {id, {{kDescription, description}, {kTrigger, trigger}}};
 }
@@ -49,10 +53,10 @@ PortalShortcuts BoundShortcuts::bind(const QString& appId, const PortalShortcuts
     const PortalShortcuts before = m_bound.value(appId);
     PortalShortcuts bound;
     for (const PortalShortcut& shortcut : requested) {
-        QString trigger = shortcut.property("preferred_trigger");
+        QString trigger = text(shortcut, QStringLiteral("preferred_trigger"));
         for (const PortalShortcut& earlier : before)
-            if (earlier.id == shortcut.id) trigger = earlier.property("trigger_description");
-        bound.append(boundShortcut(shortcut.id, shortcut.property("description"), trigger));
+            if (earlier.id == shortcut.id) trigger = text(earlier, kTrigger);
+        bound.append(boundShortcut(shortcut.id, text(shortcut, kDescription), trigger));
     }
 
     QJsonObject apps;
@@ -62,8 +66,8 @@ PortalShortcuts BoundShortcuts::bind(const QString& appId, const PortalShortcuts
         QJsonArray shortcuts;
         for (const PortalShortcut& shortcut : app.value())
             shortcuts.append(QJsonObject{{kId, shortcut.id},
-                                         {kDescription, shortcut.property("description")},
-                                         {kTrigger, shortcut.property("trigger_description")}});
+                                         {kDescription, text(shortcut, kDescription)},
+                                         {kTrigger, text(shortcut, kTrigger)}});
         apps.insert(app.key(), shortcuts);
     }
     QSaveFile file(m_path);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PortalShortcut.h"
+#include "platform/sessionbus/PortalShortcut.h"
 
 #include <QHash>
 #include <QString>

@@ -159,7 +159,7 @@ void GlobalShortcutsBackend::bindShortcuts(const QDBusMessage& message) {
     }
     QString error;
     const PortalShortcuts bound =
-        m_bound.bind(m_sessions.value(session), portalShortcutsFrom(arguments.at(2)), &error);
+        m_bound.bind(m_sessions.value(session), qdbus_cast<PortalShortcuts>(arguments.at(2)), &error);
     if (!error.isEmpty()) {
         m_bus.send(message.createErrorReply(QDBusError::Failed, error));
         return;

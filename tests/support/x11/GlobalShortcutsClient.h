@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BusSignalRecorder.h"
-#include "PortalShortcut.h"
+#include "platform/sessionbus/PortalShortcut.h"
 
 #include <QDBusConnection>
 #include <QString>
@@ -27,7 +27,7 @@ class GlobalShortcutsClient {
 
         bool succeeded() const { return error.isEmpty() && response == 0; }
         PortalShortcuts shortcuts() const {
-            return portalShortcutsFrom(results.value(QStringLiteral("shortcuts")));
+            return qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
         }
         // What the caller reads in a failed test: the error, or the response and results.
         QByteArray describe() const;

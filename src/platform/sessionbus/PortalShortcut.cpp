@@ -1,4 +1,4 @@
-#include "PortalShortcut.h"
+#include "platform/sessionbus/PortalShortcut.h"
 
 #include <QDBusMetaType>
 
@@ -19,14 +19,4 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
 void registerPortalShortcutTypes() {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcuts>();
-}
-
-PortalShortcuts portalShortcutsFrom(const QVariant& value) {
-    if (value.canConvert<QDBusArgument>()) {
-        const QDBusArgument argument = value.value<QDBusArgument>();
-        if (argument.currentSignature() == QLatin1String("a(sa{sv})"))
-            return qdbus_cast<PortalShortcuts>(argument);
-        return {};
-    }
-    return value.value<PortalShortcuts>();
 }

@@ -22,7 +22,8 @@ const QString kDescription = QStringLiteral("Bring Selvora forward");
 constexpr uint kSuccess = 0;
 constexpr uint kFailed = 2;
 
-// The portal gives the session's handle as an object path, older ones as a string.
+// The portal's documents give the session's handle as an object path; xdg-desktop-portal's answer to
+// CreateSession has it as a string.
 QString pathIn(const QVariant& value) {
     if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
         return value.value<QDBusObjectPath>().path();
@@ -45,8 +46,7 @@ void PortalHomeKey::start() {
         unusable();
         return;
     }
-    // The desktop sends the shortcut's presses to our connection alone; listening before the session exists
-    // misses none.
+    // Listening before the session exists misses none.
     if (!m_bus.connect(kPortal, kPortalPath, kGlobalShortcuts, QStringLiteral("Activated"), this,
                        SLOT(activated(QDBusMessage)))) {
         unusable();

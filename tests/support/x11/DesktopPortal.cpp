@@ -95,6 +95,10 @@ bool DesktopPortal::startBackend() {
 }
 
 bool DesktopPortal::startFrontend() {
+    if (!QFile::exists(kFrontend)) {
+        fail(kFrontend + QStringLiteral(" is missing (package xdg-desktop-portal)"));
+        return false;
+    }
     QProcessEnvironment environment = m_bus.environment(QProcessEnvironment::systemEnvironment());
     environment.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), m_dir.path());
     environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), kDesktop);

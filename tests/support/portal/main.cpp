@@ -6,15 +6,17 @@
 //   selvora_shortcuts_portal --state FILE [--bus-name NAME] [--refuse]
 //
 // It owns NAME (org.freedesktop.impl.portal.desktop.selvoratest unless told) once it answers on every path,
-// and runs until it is ended.
+// and runs until its standard input ends: the test holds it, so that a test that dies leaves nothing behind.
 #include "GlobalShortcutsBackend.h"
 #include "TestControls.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QSocketNotifier>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
@@ -54,5 +56,10 @@ int main(int argc, char* argv[]) {
                      qPrintable(bus.lastError().message()));
         return 1;
     }
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&application] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) application.quit();
+    });
     return application.exec();
 }

@@ -86,7 +86,6 @@ DesktopPortal::~DesktopPortal() {
 
 bool DesktopPortal::startBackend() {
     m_backend.setProcessEnvironment(m_bus.environment(QProcessEnvironment::systemEnvironment()));
-    m_backend.setStandardInputFile(QProcess::nullDevice());
     writeOutput(m_backend, m_backendLog);
     QStringList arguments{QStringLiteral("--state"), m_stateFile, QStringLiteral("--bus-name"), kBackendName};
     if (m_binding == Binding::Refuse) arguments.append(QStringLiteral("--refuse"));

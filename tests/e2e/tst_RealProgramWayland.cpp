@@ -3,6 +3,7 @@
 // Through XWayland a second start over a Wayland window brings Selvora forward where sway lets it, and where
 // sway only marks the window, the log says which window system held the focus back.
 
+#include "DesktopPortal.h"
 #include "PrivateSessionBus.h"
 #include "ProgramLog.h"
 #include "RealProgramFixture.h"
@@ -23,6 +24,9 @@ constexpr int kPollMs = 20;
 const QString kPlayer = QStringLiteral("player");
 const QString kLog = QStringLiteral("Log");
 const QString kPlayerName = QStringLiteral("org.mpris.MediaPlayer2.selvora");
+const QString kShortcut = QStringLiteral("bring-forward");
+const QString kAskForAShortcut =
+    QStringLiteral("Home key needs a desktop shortcut running selvora : sway, Wayland through XWayland");
 
 // The program on slot 1, a folder of nine files with its first file selected (after "..").
 class Fixture : public RealProgramFixture {
@@ -46,6 +50,13 @@ class Fixture : public RealProgramFixture {
     QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
 };
 
+// Whether the player, a Wayland window, has the focus.
+bool isPlayerFocused(SwaySession& sway) {
+    for (const QJsonValue& window : sway.windows())
+        if (window[QStringLiteral("app")] == kPlayer) return window[QStringLiteral("focused")].toBool();
+    return false;
+}
+
 // The program's log, through XWayland: shown with a click sent to the window (sway has no pointer device to
 // move), then read as often as asked, all of it selected with the keyboard and pasted.
 bool showLog(RunningProgram& run) {
@@ -62,6 +73,7 @@ QString logOf(SwaySession& sway, RunningProgram& run) {
 } // namespace
 
 Q_DECLARE_METATYPE(XDisplayStandIn::Kind)
+Q_DECLARE_METATYPE(DesktopPortal::Binding)
 
 class TestRealProgramWayland : public QObject {
     Q_OBJECT
@@ -149,12 +161,7 @@ class TestRealProgramWayland : public QObject {
                  QStringLiteral("xwayland"));
         QVERIFY2(m_sway->command(QStringLiteral("exec foot --app-id=%1 sleep 600").arg(kPlayer)),
                  qPrintable(m_sway->lastError()));
-        const auto playerFocused = [&] {
-            for (const QJsonValue& window : m_sway->windows())
-                if (window[QStringLiteral("app")] == kPlayer)
-                    return window[QStringLiteral("focused")].toBool();
-            return false;
-        };
+        const auto playerFocused = [&] { return isPlayerFocused(*m_sway); };
         QTRY_VERIFY_WITH_TIMEOUT(playerFocused(), kWaitMs);
 
         auto second = f.start();
@@ -204,6 +211,63 @@ class TestRealProgramWayland : public QObject {
                      "Home key needs a desktop shortcut running selvora : sway, Wayland through XWayland")),
                  1);
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+    }
+
+    // The desktop's portal offers global shortcuts: Selvora binds its Home key there after its first frame,
+    // and a press over the player (a Wayland window, whose keys no X grab hears) brings it forward, as a
+    // second start does. A binding the person declined leaves the line in the log that says how else the
+    // key can reach Selvora. (That a kept binding is not asked for again is shown on the portal alone.)
+    void homeKeyThroughTheDesktopPortal_data() {
+        QTest::addColumn<DesktopPortal::Binding>("binding");
+        QTest::newRow("bound") << DesktopPortal::Binding::Accept;
+        QTest::newRow("declined") << DesktopPortal::Binding::Refuse;
+    }
+    void homeKeyThroughTheDesktopPortal() {
+        QFETCH(DesktopPortal::Binding, binding);
+        Fixture f(*m_sway);
+        if (QTest::currentTestFailed()) return;
+        DesktopPortal portal(f.bus, binding);
+        QVERIFY2(portal.isRunning(), qPrintable(portal.errorText()));
+        f.program.setEnvironmentAdjustment(
+            [&](const QProcessEnvironment& environment) { return f.bus.environment(environment); });
+        QVERIFY2(m_sway->command(QStringLiteral("focus_on_window_activation focus")),
+                 qPrintable(m_sway->lastError()));
+        auto run = f.start();
+        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sway->windowOf(run->pid()).value(QStringLiteral("focused")).toBool(),
+                                  run->diagnostics().constData(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(portal.bindCount(), 1, kWaitMs);
+        QVERIFY2(m_sway->command(QStringLiteral("exec foot --app-id=%1 sleep 600").arg(kPlayer)),
+                 qPrintable(m_sway->lastError()));
+        QTRY_VERIFY_WITH_TIMEOUT(isPlayerFocused(*m_sway), kWaitMs);
+
+        if (binding == DesktopPortal::Binding::Refuse) {
+            QCOMPARE(portal.press(kShortcut), 0);
+            QVERIFY2(m_sway->command(QStringLiteral("[pid=%1] focus").arg(run->pid())),
+                     qPrintable(m_sway->lastError()));
+            QTRY_VERIFY_WITH_TIMEOUT(run->x().hasFocus(run->window()), kWaitMs);
+            QVERIFY2(showLog(*run), qPrintable(run->x().lastError()));
+            QString log;
+            QTRY_VERIFY2_WITH_TIMEOUT((log = logOf(*m_sway, *run)).split(u'\n').contains(kAskForAShortcut),
+                                      qPrintable(m_sway->lastError() + log), kWaitMs);
+            QCOMPARE(log.split(u'\n').count(kAskForAShortcut), 1);
+            QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+            return;
+        }
+        QElapsedTimer sincePressed;
+        QCOMPARE(portal.press(kShortcut), 1);
+        sincePressed.start();
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sway->windowOf(run->pid()).value(QStringLiteral("focused")).toBool(),
+                                  run->diagnostics().constData(), kWaitMs);
+        qInfo("focus back after %lld ms", sincePressed.elapsed());
+        QVERIFY2(sincePressed.elapsed() <= FocusRequestWatch::kAnswerTimeMs,
+                 "the Home key took longer than a second to bring Selvora forward");
+        QTRY_VERIFY_WITH_TIMEOUT(run->x().hasFocus(run->window()), kWaitMs);
+        QVERIFY2(m_sway->type({QStringLiteral("-k"), QStringLiteral("Down")}),
+                 qPrintable(m_sway->lastError()));
+        QVERIFY2(run->roundTrip(), run->diagnostics().constData());
+        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
+        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
     }
 
     // The players of a case go with it, and sway's default comes back.

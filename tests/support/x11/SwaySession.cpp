@@ -1,23 +1,12 @@
 #include "SwaySession.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QThread>
-
-#include <pwd.h>
-#include <unistd.h>
+#include <QProcess>
 
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
 constexpr int kToolTimeoutMs = 10000;
-constexpr int kPollMs = 20;
-
-constexpr QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                           QFile::ExeOther;
 
 void collectWindows(const QJsonObject& node, QJsonArray& windows) {
     if (node.contains(QStringLiteral("pid")) &&
@@ -40,118 +29,36 @@ void collectWindows(const QJsonObject& node, QJsonArray& windows) {
 
 } // namespace
 
-// The folder nobody must enter lies under /tmp: the test's own may be private (root's home).
 SwaySession::SwaySession(QSize screen)
-    : m_screen(screen), m_folder(QStringLiteral("/tmp/selvora-sway-XXXXXX")) {
-    start();
-}
-
-SwaySession::~SwaySession() {
-    if (m_sway.state() == QProcess::NotRunning) return;
-    m_sway.terminate();
-    if (!m_sway.waitForFinished(kToolTimeoutMs)) {
-        m_sway.kill();
-        m_sway.waitForFinished(kToolTimeoutMs);
-    }
-}
-
-void SwaySession::start() {
-    if (!m_folder.isValid() || !QFile::setPermissions(m_folder.path(), kOpenFolder)) {
-        m_error = QStringLiteral("cannot make a folder for sway");
-        return;
-    }
-    m_runtime = m_folder.filePath(QStringLiteral("runtime"));
-    const QString config = m_folder.filePath(QStringLiteral("config"));
-    const QString displayFile = m_runtime + QStringLiteral("/x-display");
+    : CompositorSession({.name = QStringLiteral("sway"),
+                         .packages = QStringLiteral("sway and xwayland"),
+                         .desktop = QStringLiteral("sway"),
+                         .screen = screen,
+                         .asOrdinaryUser = true}) {
+    const QString config = filePath(QStringLiteral("config"));
     QFile configFile(config);
-    // sway hands its children XWayland's display: the first command it runs lets the test's user in (the
-    // server takes only its own user's clients) and then writes the display down.
-    const passwd* self = ::getpwuid(::geteuid());
-    const QByteArray name = self ? QByteArray(self->pw_name) : QByteArray();
-    const QByteArray file = QFile::encodeName(displayFile);
-    const QByteArray text = "xwayland enable\noutput * mode --custom " +
-                            QByteArray::number(m_screen.width()) + 'x' +
-                            QByteArray::number(m_screen.height()) + "\nexec xhost +si:localuser:" + name +
-                            " && echo \"$DISPLAY\" >" + file + ".part && mv " + file + ".part " + file + '\n';
-    if (!QDir().mkdir(m_runtime) || !configFile.open(QIODevice::WriteOnly) ||
-        configFile.write(text) != text.size()) {
-        m_error = QStringLiteral("cannot write sway's configuration");
+    const QByteArray text = "xwayland enable\noutput * mode --custom " + QByteArray::number(screen.width()) +
+                            'x' + QByteArray::number(screen.height()) + "\nexec " +
+                            QFile::encodeName(sessionScript()) + '\n';
+    if (!configFile.open(QIODevice::WriteOnly) || configFile.write(text) != text.size()) {
+        fail(QStringLiteral("cannot write sway's configuration"));
         return;
     }
     configFile.close();
     QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
-    QStringList command{QStringLiteral("sway"), QStringLiteral("-c"), config};
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody ||
-            ::chown(QFile::encodeName(m_runtime).constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
-            m_error = QStringLiteral("cannot give sway's runtime folder to nobody");
-            return;
-        }
-        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                              QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-                              QStringLiteral("--clear-groups"), QStringLiteral("--")} +
-                  command;
-    }
-    QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    environment.insert(QStringLiteral("HOME"), m_folder.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
     environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
     environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
     environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-    m_sway.setProcessEnvironment(environment);
-    m_sway.setWorkingDirectory(m_folder.path());
-    m_sway.setStandardInputFile(QProcess::nullDevice());
-    m_sway.setProcessChannelMode(QProcess::MergedChannels);
-    m_sway.setStandardOutputFile(m_folder.filePath(QStringLiteral("sway.log")));
-    m_sway.start(command.takeFirst(), command);
-    m_sway.waitForStarted(kStartTimeoutMs);
-
-    QDeadlineTimer deadline(kStartTimeoutMs);
-    const QDir runtime(m_runtime);
-    for (;;) {
-        const QStringList ipc = runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
-        const QStringList wayland = runtime.entryList({QStringLiteral("wayland-*.lock")}, QDir::Files);
-        QFile display(displayFile);
-        if (!ipc.isEmpty() && !wayland.isEmpty() && display.open(QIODevice::ReadOnly)) {
-            m_ipcSocket = runtime.filePath(ipc.first());
-            m_waylandSocket = runtime.filePath(wayland.first().chopped(int(qstrlen(".lock"))));
-            m_xDisplay = QString::fromLocal8Bit(display.readAll().trimmed());
-            return;
-        }
-        if (m_sway.state() == QProcess::NotRunning || deadline.hasExpired()) break;
-        QThread::msleep(kPollMs);
-    }
-    QFile log(m_folder.filePath(QStringLiteral("sway.log")));
-    log.open(QIODevice::ReadOnly);
-    m_error = QStringLiteral("sway did not come up (are sway and xwayland installed?). It said:\n%1")
-                  .arg(QString::fromLocal8Bit(log.readAll()));
-}
-
-void SwaySession::enter(QProcessEnvironment& environment) const {
-    // An absolute path: the program's runtime folder is its own.
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandSocket);
-    environment.insert(QStringLiteral("DISPLAY"), m_xDisplay);
-    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("sway"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-}
-
-QProcessEnvironment SwaySession::clientEnvironment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandSocket);
-    environment.insert(QStringLiteral("SWAYSOCK"), m_ipcSocket);
-    return environment;
+    start({QStringLiteral("sway"), QStringLiteral("-c"), config}, environment);
 }
 
 bool SwaySession::runTool(const QString& tool, const QStringList& arguments, QByteArray* output) {
+    QProcessEnvironment environment = clientEnvironment();
+    environment.insert(QStringLiteral("SWAYSOCK"), announced(QStringLiteral("SWAYSOCK")));
     QProcess process;
-    process.setProcessEnvironment(clientEnvironment());
+    process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(tool, arguments);
     const bool ended = process.waitForFinished(kToolTimeoutMs);

@@ -3,9 +3,9 @@
 // running copy, under openbox, which keeps programs from stealing the focus, and on a bare X server.
 
 #include "ForeignWindow.h"
+#include "NineFilesFixture.h"
 #include "OpenboxSession.h"
 #include "ProgramLog.h"
-#include "RealProgramFixture.h"
 #include "XvfbSession.h"
 
 #include <QElapsedTimer>
@@ -26,21 +26,7 @@ const QString kLog = QStringLiteral("Log");
 // A copy killed before leaves its socket behind, which the next first copy replaces.
 enum class Way { SecondStart, SecondStartAfterKilledCopy, HomeKey };
 
-// The program on slot 1, a folder of nine files with its first file selected (after ".."), and the Home key
-// the settings name.
-class Fixture : public RealProgramFixture {
-  public:
-    explicit Fixture(const DisplaySession& display, const QByteArray& homeKey = {})
-        : RealProgramFixture(display) {
-        VERIFY_FIXTURE(*this);
-        for (int i = 1; i <= 9; ++i)
-            tree.file(QStringLiteral("slot1/e%1.mp4").arg(i).toUtf8());
-        StartSettings settings = startSettings(1, 2);
-        settings.extensions(".mp4");
-        if (!homeKey.isEmpty()) settings.setting("home_key", homeKey);
-        QVERIFY(writeSettings(settings));
-    }
-};
+using Fixture = NineFilesFixture;
 
 QString socketPath(const ProgramUnderTest& program) {
     return program.runtimePath() + QStringLiteral("/Selvora.socket");

@@ -4,9 +4,9 @@
 // sway only marks the window, the log says which window system held the focus back.
 
 #include "DesktopPortal.h"
+#include "NineFilesFixture.h"
 #include "PrivateSessionBus.h"
 #include "ProgramLog.h"
-#include "RealProgramFixture.h"
 #include "SwaySession.h"
 #include "XDisplayStandIn.h"
 #include "platform/window/FocusRequestWatch.h"
@@ -28,16 +28,11 @@ const QString kShortcut = QStringLiteral("bring-forward");
 const QString kAskForAShortcut =
     QStringLiteral("Home key needs a desktop shortcut running selvora : sway, Wayland through XWayland");
 
-// The program on slot 1, a folder of nine files with its first file selected (after "..").
-class Fixture : public RealProgramFixture {
+// The list to step through, on a session bus of its own.
+class Fixture : public NineFilesFixture {
   public:
-    explicit Fixture(const DisplaySession& display) : RealProgramFixture(display) {
-        VERIFY_FIXTURE(*this);
-        for (int i = 1; i <= 9; ++i)
-            tree.file(QStringLiteral("slot1/e%1.mp4").arg(i).toUtf8());
-        StartSettings settings = startSettings(1, 2);
-        settings.extensions(".mp4");
-        QVERIFY(writeSettings(settings));
+    explicit Fixture(const DisplaySession& display) : NineFilesFixture(display) {
+        if (QTest::currentTestFailed()) return;
         QVERIFY2(bus.isRunning(), qPrintable(bus.errorText()));
     }
 

@@ -116,23 +116,25 @@ QMargins XClient::frameExtents(WindowId window) {
     return frameProperty(window).value_or(QMargins());
 }
 
+std::optional<XClient::WindowId> XClient::windowProperty(WindowId on, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, rest = 0;
+    unsigned char* data = nullptr;
+    std::optional<WindowId> found;
+    if (XGetWindowProperty(m_display, on, atom(name), 0, 1, False, XA_WINDOW, &type, &format, &items, &rest,
+                           &data) == Success &&
+        data && format == 32 && items == 1)
+        found = WindowId(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return found;
+}
+
 bool XClient::windowManagerRuns() {
     if (!m_display) return false;
-    const auto checkWindow = [this](Window on) -> Window {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, rest = 0;
-        unsigned char* data = nullptr;
-        Window found = 0;
-        if (XGetWindowProperty(m_display, on, atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
-                               &format, &items, &rest, &data) == Success &&
-            data && format == 32 && items == 1)
-            found = Window(*reinterpret_cast<unsigned long*>(data));
-        if (data) XFree(data);
-        return found;
-    };
-    const Window manager = checkWindow(DefaultRootWindow(m_display));
-    return manager && checkWindow(manager) == manager;
+    const std::optional<WindowId> manager =
+        windowProperty(DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK");
+    return manager && *manager && windowProperty(*manager, "_NET_SUPPORTING_WM_CHECK") == manager;
 }
 
 bool XClient::windowManagerAnswersFrameRequests(int timeoutMs) {
@@ -197,6 +199,11 @@ QRect XClient::geometry(WindowId window) {
         return {};
     const int border = attributes.border_width;
     return QRect(x - border, y - border, attributes.width + 2 * border, attributes.height + 2 * border);
+}
+
+std::optional<XClient::WindowId> XClient::activeWindow() {
+    if (!m_display) return std::nullopt;
+    return windowProperty(DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW");
 }
 
 bool XClient::focus(WindowId window) {

@@ -43,6 +43,10 @@ class XClient {
     // the program asks it at start; one that has only just claimed the display may not do so yet.
     bool windowManagerAnswersFrameRequests(int timeoutMs);
 
+    // The window the window manager names active (the root window's _NET_ACTIVE_WINDOW): 0 while it names
+    // none, as XWayland's does while a Wayland window has the focus; nothing without the property.
+    std::optional<WindowId> activeWindow();
+
     // Gives the window the keyboard focus, as a window manager would on a click; true once the server says
     // so.
     bool focus(WindowId window);
@@ -78,6 +82,8 @@ class XClient {
     void collectShownWindowsOf(qint64 pid, WindowId under, int depth, QList<WindowId>& found);
     unsigned long atom(const char* name);
     std::optional<QMargins> frameProperty(WindowId window);
+    // A property of one window id on the window; nothing when it is missing or of another kind.
+    std::optional<WindowId> windowProperty(WindowId on, const char* name);
     int keycodeFor(const QString& keysymName, bool* needsShift);
     bool offersProtocol(WindowId window, const char* protocol);
     bool waitUntilPointerFree();

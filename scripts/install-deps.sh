@@ -13,7 +13,7 @@ headless=(xvfb xauth)
 test_build=(libx11-dev libxtst-dev pkg-config libfuse3-dev libclang-rt-14-dev)
 test=(xvfb dbus-daemon dbus-bin libglib2.0-bin ir-keytable fuse3 openbox x11-xserver-utils desktop-file-utils
     appstream man-db util-linux speech-dispatcher speech-dispatcher-audio-plugins
-    at-spi2-core python3-pyatspi llvm-14 sway xwayland foot wtype jq xdg-desktop-portal)
+    at-spi2-core python3-pyatspi llvm-14 sway xwayland foot wtype jq xdg-desktop-portal mutter kwin-wayland)
 soak=(xvfb openbox xdotool x11-utils fuse3 util-linux)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev lintian)

@@ -1,8 +1,10 @@
 // The real program on the compositors of GNOME (mutter) and KDE Plasma (KWin), through XWayland as on those
-// desktops: while a Wayland window, the player, has the focus, Selvora asked to come forward gets the focus
-// back within the second it gives the window system, and the keys reach it.
+// desktops: while a Wayland window, the player, has the focus, Selvora asked to come forward — by a second
+// start, or by the Home key it bound at the desktop's portal — gets the focus back within the second it
+// gives the window system, and the keys reach it.
 
 #include "CompositorSession.h"
+#include "DesktopPortal.h"
 #include "KWinSession.h"
 #include "MutterSession.h"
 #include "NineFilesFixture.h"
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -26,8 +29,10 @@ template <class Session> std::unique_ptr<CompositorSession> startDesktop() {
     return std::make_unique<Session>();
 }
 
-// One way of asking the running copy to come forward; `asked` starts once the request is on its way.
-using AskForward = void (*)(Fixture& f, QElapsedTimer& asked);
+const QString kShortcut = QStringLiteral("bring-forward");
+
+// How the running copy is asked to come forward.
+enum class Asking { SecondStart, HomeThroughThePortal };
 
 // A second start hands the request to the running copy and ends.
 void secondStart(Fixture& f, QElapsedTimer& asked) {
@@ -38,10 +43,16 @@ void secondStart(Fixture& f, QElapsedTimer& asked) {
     asked.start();
 }
 
+// The desktop hands the press of the shortcut Selvora bound to the running copy.
+void pressHome(DesktopPortal& portal, QElapsedTimer& asked) {
+    QCOMPARE(portal.press(kShortcut), 1);
+    asked.start();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(StartDesktop)
-Q_DECLARE_METATYPE(AskForward)
+Q_DECLARE_METATYPE(Asking)
 
 class TestRealProgramWaylandDesktops : public QObject {
     Q_OBJECT
@@ -49,25 +60,37 @@ class TestRealProgramWaylandDesktops : public QObject {
   private slots:
     void comesForwardOverAWaylandWindow_data() {
         QTest::addColumn<StartDesktop>("startDesktopSession");
-        QTest::addColumn<AskForward>("ask");
+        QTest::addColumn<Asking>("asking");
         const QList<std::pair<const char*, StartDesktop>> desktops = {
             {"GNOME (mutter)", &startDesktop<MutterSession>}, {"KDE (KWin)", &startDesktop<KWinSession>}};
-        const QList<std::pair<const char*, AskForward>> askings = {{"second start", &secondStart}};
+        const QList<std::pair<const char*, Asking>> askings = {
+            {"second start", Asking::SecondStart}, {"Home through the portal", Asking::HomeThroughThePortal}};
         for (const auto& [desktop, start] : desktops)
-            for (const auto& [asking, ask] : askings)
-                QTest::addRow("%s, %s", desktop, asking) << start << ask;
+            for (const auto& [name, asking] : askings)
+                QTest::addRow("%s, %s", desktop, name) << start << asking;
     }
     void comesForwardOverAWaylandWindow() {
         QFETCH(StartDesktop, startDesktopSession);
-        QFETCH(AskForward, ask);
+        QFETCH(Asking, asking);
         const std::unique_ptr<CompositorSession> desktop = startDesktopSession();
         Fixture f(*desktop);
         if (QTest::currentTestFailed()) return;
+        // The portal is on the program's session bus from its start: it binds the Home key after its first
+        // frame.
+        PrivateSessionBus bus;
+        std::optional<DesktopPortal> portal;
+        if (asking == Asking::HomeThroughThePortal) {
+            portal.emplace(bus);
+            QVERIFY2(portal->isRunning(), qPrintable(portal->errorText()));
+            f.program.setEnvironmentAdjustment(
+                [&](const QProcessEnvironment& environment) { return bus.environment(environment); });
+        }
         auto run = f.start();
         QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
         XClient& x = run->x();
         const std::optional<XClient::WindowId> selvora = run->window();
         QTRY_VERIFY2_WITH_TIMEOUT(x.activeWindow() == selvora, run->diagnostics().constData(), kWaitMs);
+        if (portal) QTRY_COMPARE_WITH_TIMEOUT(portal->bindCount(), 1, kWaitMs);
 
         WaylandPlayer player(*desktop);
         // The X side names no window active while the Wayland window has the focus.
@@ -76,9 +99,14 @@ class TestRealProgramWaylandDesktops : public QObject {
                                   player.diagnostics().constData(), kWaitMs);
 
         QElapsedTimer asked;
-        ask(f, asked);
+        if (portal)
+            pressHome(*portal, asked);
+        else
+            secondStart(f, asked);
         if (QTest::currentTestFailed()) return;
-        QTRY_VERIFY2_WITH_TIMEOUT(x.activeWindow() == selvora, run->diagnostics().constData(), kWaitMs);
+        // Looked at every 10 ms, finer than QTRY's steps, for the time it took.
+        QVERIFY2(QTest::qWaitFor([&] { return x.activeWindow() == selvora; }, kWaitMs),
+                 run->diagnostics().constData());
         const qint64 focusBackMs = asked.elapsed();
         qInfo("focus back after %lld ms", focusBackMs);
         QVERIFY2(focusBackMs <= FocusRequestWatch::kAnswerTimeMs,

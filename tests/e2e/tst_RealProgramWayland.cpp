@@ -68,7 +68,6 @@ QString logOf(SwaySession& sway, RunningProgram& run) {
 } // namespace
 
 Q_DECLARE_METATYPE(XDisplayStandIn::Kind)
-Q_DECLARE_METATYPE(DesktopPortal::Binding)
 
 class TestRealProgramWayland : public QObject {
     Q_OBJECT

@@ -30,6 +30,14 @@ QString pathIn(const QVariant& value) {
     return value.toString();
 }
 
+// Whether the shortcuts a portal's answer lists hold the one that brings Selvora forward.
+bool holdsOurShortcut(const QVariantMap& results) {
+    const auto listed = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
+    return std::any_of(listed.begin(), listed.end(), [](const PortalShortcut& shortcut) {
+        return shortcut.id == QLatin1String(PortalHomeKey::kShortcutId);
+    });
+}
+
 } // namespace
 
 PortalHomeKey::PortalHomeKey(const QDBusConnection& bus, const QString& preferredTrigger,
@@ -79,12 +87,7 @@ void PortalHomeKey::start() {
 void PortalHomeKey::listShortcuts() {
     request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_session))}, {},
             [this](uint response, const QVariantMap& results) {
-                const auto listed = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
-                const bool kept =
-                    std::any_of(listed.begin(), listed.end(), [](const PortalShortcut& shortcut) {
-                        return shortcut.id == QLatin1String(kShortcutId);
-                    });
-                if (response == kSuccess && kept)
+                if (response == kSuccess && holdsOurShortcut(results))
                     emit bound();
                 else
                     bindShortcut();
@@ -97,9 +100,10 @@ void PortalHomeKey::bindShortcut() {
                                       {QStringLiteral("preferred_trigger"), m_preferredTrigger}}}};
     request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), m_parentWindow},
-            {}, [this](uint response, const QVariantMap&) {
-                // The person declined, or the desktop could not: either way the key does not come.
-                if (response != kSuccess) {
+            {}, [this](uint response, const QVariantMap& results) {
+                // The person declined, or the desktop could not, or it said yes and bound nothing
+                // (Plasma 5.27 leaves the key to its settings): in each case the key does not come.
+                if (response != kSuccess || !holdsOurShortcut(results)) {
                     unusable();
                     return;
                 }

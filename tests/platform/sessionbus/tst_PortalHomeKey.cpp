@@ -56,19 +56,23 @@ class TestPortalHomeKey : public QObject {
     }
 
     // Without the shortcut the log says once how the key can still reach Selvora: when the person declines,
-    // and when there is no portal at all.
+    // when the desktop answers yes but binds nothing (Plasma 5.27 leaves it to its settings), and when there
+    // is no portal at all.
     void withoutTheShortcutTheLogSaysSo_data() {
         QTest::addColumn<bool>("portalRuns");
-        QTest::newRow("declined") << true;
-        QTest::newRow("no portal") << false;
+        QTest::addColumn<DesktopPortal::Binding>("binding");
+        QTest::newRow("declined") << true << DesktopPortal::Binding::Refuse;
+        QTest::newRow("nothing bound") << true << DesktopPortal::Binding::LeaveToSettings;
+        QTest::newRow("no portal") << false << DesktopPortal::Binding::Accept;
     }
     void withoutTheShortcutTheLogSaysSo() {
         QFETCH(bool, portalRuns);
+        QFETCH(DesktopPortal::Binding, binding);
         PrivateSessionBus bus;
         QVERIFY2(bus.isRunning(), qPrintable(bus.errorText()));
         std::unique_ptr<DesktopPortal> portal;
         if (portalRuns) {
-            portal = std::make_unique<DesktopPortal>(bus, DesktopPortal::Binding::Refuse);
+            portal = std::make_unique<DesktopPortal>(bus, binding);
             QVERIFY2(portal->isRunning(), qPrintable(portal->errorText()));
         }
         Run run(bus, QStringLiteral("program"));

@@ -157,6 +157,11 @@ void GlobalShortcutsBackend::bindShortcuts(const QDBusMessage& message) {
         m_bus.send(message.createReply({kCancelled, QVariantMap()}));
         return;
     }
+    if (m_answer == Answer::LeaveToSettings) {
+        m_bus.send(message.createReply(
+            {kSuccess, QVariantMap{{QStringLiteral("shortcuts"), QVariant::fromValue(PortalShortcuts())}}}));
+        return;
+    }
     QString error;
     const PortalShortcuts bound =
         m_bound.bind(m_sessions.value(session), qdbus_cast<PortalShortcuts>(arguments.at(2)), &error);

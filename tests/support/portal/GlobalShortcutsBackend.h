@@ -16,7 +16,9 @@ class GlobalShortcutsBackend : public QDBusVirtualObject {
   public:
     static inline const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
-    enum class Answer { Bind, Refuse };
+    // Bind: binds what it is asked. Refuse: declines, as a person who says no. LeaveToSettings: answers
+    // success with nothing bound, as KDE Plasma 5.27 does, which leaves the choice to its settings.
+    enum class Answer { Bind, Refuse, LeaveToSettings };
 
     GlobalShortcutsBackend(QDBusConnection bus, BoundShortcuts& bound, Answer answer)
         : m_bus(std::move(bus)), m_bound(bound), m_answer(answer) {}

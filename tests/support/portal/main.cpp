@@ -3,7 +3,7 @@
 // backends need their whole desktop and a person to confirm each binding; this one binds at once (or refuses,
 // as a person who declines), remembers what each app id bound in a file, and lets the test press a shortcut.
 //
-//   selvora_shortcuts_portal --state FILE [--bus-name NAME] [--refuse]
+//   selvora_shortcuts_portal --state FILE [--bus-name NAME] [--refuse | --bind-nothing]
 //
 // It owns NAME (org.freedesktop.impl.portal.desktop.selvoratest unless told) once it answers on every path,
 // and runs until its standard input ends: the test holds it, so that a test that dies leaves nothing behind.
@@ -27,7 +27,10 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("name"),
                                      QStringLiteral("org.freedesktop.impl.portal.desktop.selvoratest"));
     const QCommandLineOption refuse(QStringLiteral("refuse"), QStringLiteral("Refuse every binding."));
-    parser.addOptions({state, busName, refuse});
+    const QCommandLineOption bindNothing(
+        QStringLiteral("bind-nothing"),
+        QStringLiteral("Answer every binding with success and bind nothing."));
+    parser.addOptions({state, busName, refuse, bindNothing});
     parser.process(application);
     if (!parser.isSet(state)) {
         std::fprintf(stderr, "--state FILE is missing\n");
@@ -42,9 +45,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    GlobalShortcutsBackend backend(bus, bound,
-                                   parser.isSet(refuse) ? GlobalShortcutsBackend::Answer::Refuse
-                                                        : GlobalShortcutsBackend::Answer::Bind);
+    GlobalShortcutsBackend::Answer answer = GlobalShortcutsBackend::Answer::Bind;
+    if (parser.isSet(refuse)) answer = GlobalShortcutsBackend::Answer::Refuse;
+    if (parser.isSet(bindNothing)) answer = GlobalShortcutsBackend::Answer::LeaveToSettings;
+    GlobalShortcutsBackend backend(bus, bound, answer);
     TestControls controls(backend);
     // The name comes last: whoever sees it owned may call at once.
     if (!bus.registerVirtualObject(GlobalShortcutsBackend::kPath, &backend, QDBusConnection::SubPath) ||

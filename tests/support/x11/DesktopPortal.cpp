@@ -89,6 +89,7 @@ bool DesktopPortal::startBackend() {
     writeOutput(m_backend, m_backendLog);
     QStringList arguments{QStringLiteral("--state"), m_stateFile, QStringLiteral("--bus-name"), kBackendName};
     if (m_binding == Binding::Refuse) arguments.append(QStringLiteral("--refuse"));
+    if (m_binding == Binding::LeaveToSettings) arguments.append(QStringLiteral("--bind-nothing"));
     m_backend.start(QStringLiteral(SELVORA_SHORTCUTS_PORTAL), arguments);
     return awaitOwner(kBackendName, m_backend, m_backendLog);
 }

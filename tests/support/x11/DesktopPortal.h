@@ -3,6 +3,7 @@
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
+#include <QMetaType>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,7 +19,9 @@ class DesktopPortal {
     static inline const QString kBackendName =
         QStringLiteral("org.freedesktop.impl.portal.desktop.selvoratest");
 
-    enum class Binding { Accept, Refuse };
+    // Accept binds at once; Refuse declines as a person who says no; LeaveToSettings answers success with
+    // nothing bound, as KDE Plasma 5.27 does, which leaves the choice to its settings.
+    enum class Binding { Accept, Refuse, LeaveToSettings };
 
     // stateFile: where the backend keeps what is bound; empty for a file of this portal's own.
     explicit DesktopPortal(PrivateSessionBus& bus, Binding binding = Binding::Accept, QString stateFile = {});
@@ -61,3 +64,5 @@ class DesktopPortal {
     QString m_frontendLog;
     QString m_error;
 };
+
+Q_DECLARE_METATYPE(DesktopPortal::Binding)

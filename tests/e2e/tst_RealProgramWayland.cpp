@@ -1,7 +1,8 @@
 // The real program on a Wayland desktop, here sway on its headless backend with XWayland beside it: where the
 // X server is gone or will not have it, Selvora runs on Wayland itself, and a run on Wayland makes no X call.
-// Through XWayland a second start over a Wayland window brings Selvora forward where sway lets it, and where
-// sway only marks the window, the log says which window system held the focus back.
+// Through XWayland a second start over a Wayland window, or the Home key bound at the desktop's portal, brings
+// Selvora forward where sway lets it, and where sway only marks the window, the log says which window system
+// held the focus back.
 
 #include "DesktopPortal.h"
 #include "NineFilesFixture.h"
@@ -52,6 +53,43 @@ bool isPlayerFocused(SwaySession& sway) {
     return false;
 }
 
+// What sway says of Selvora's window: "focused", "urgent".
+bool selvoraIs(SwaySession& sway, const RunningProgram& run, const QString& property) {
+    return sway.windowOf(run.pid()).value(property).toBool();
+}
+
+// Where every request for the focus begins: Selvora started through XWayland with the focus, then the player
+// started over it.
+void startBehindThePlayer(SwaySession& sway, Fixture& f, std::unique_ptr<RunningProgram>& run) {
+    run = f.start();
+    QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
+    QTRY_VERIFY2_WITH_TIMEOUT(selvoraIs(sway, *run, QStringLiteral("focused")),
+                              run->diagnostics().constData(), kWaitMs);
+    QCOMPARE(sway.windowOf(run->pid()).value(QStringLiteral("shell")).toString(), QStringLiteral("xwayland"));
+    QVERIFY2(sway.command(QStringLiteral("exec foot --app-id=%1 sleep 600").arg(kPlayer)),
+             qPrintable(sway.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(isPlayerFocused(sway), kWaitMs);
+}
+
+// Selvora gets the focus within the second it gives the window system, counted from `asked`.
+void focusBackWithinASecond(SwaySession& sway, const RunningProgram& run, const QElapsedTimer& asked) {
+    QTRY_VERIFY2_WITH_TIMEOUT(selvoraIs(sway, run, QStringLiteral("focused")), run.diagnostics().constData(),
+                              kWaitMs);
+    qInfo("focus back after %lld ms", asked.elapsed());
+    QVERIFY2(asked.elapsed() <= FocusRequestWatch::kAnswerTimeMs,
+             "sway took longer than a second to give the focus");
+}
+
+// Once XWayland has given Selvora the focus, a Down typed through sway reaches it: the saved entry is the
+// next one. The pings through the X server, and the close after them, come after the key.
+void downReachesSelvora(SwaySession& sway, Fixture& f, RunningProgram& run) {
+    QTRY_VERIFY_WITH_TIMEOUT(run.x().hasFocus(run.window()), kWaitMs);
+    QVERIFY2(sway.type({QStringLiteral("-k"), QStringLiteral("Down")}), qPrintable(sway.lastError()));
+    QVERIFY2(run.roundTrip(), run.diagnostics().constData());
+    QVERIFY2(run.closeCleanly(), run.diagnostics().constData());
+    QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
+}
+
 // The program's log, through XWayland: shown with a click sent to the window (sway has no pointer device to
 // move), then read as often as asked, all of it selected with the keyboard and pasted.
 bool showLog(RunningProgram& run) {
@@ -63,6 +101,18 @@ QString logOf(SwaySession& sway, RunningProgram& run) {
                     QStringLiteral("-m"), QStringLiteral("ctrl")}))
         return {};
     return selectedText(sway.display());
+}
+
+// The log's lines once it holds `line`, Selvora given the focus by sway's own command to show it. The last
+// line may come without a line break after it.
+void readLogUntil(SwaySession& sway, RunningProgram& run, const QString& line, QStringList& lines) {
+    QVERIFY2(sway.command(QStringLiteral("[pid=%1] focus").arg(run.pid())), qPrintable(sway.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(run.x().hasFocus(run.window()), kWaitMs);
+    QVERIFY2(showLog(run), qPrintable(run.x().lastError()));
+    // The view takes a moment to show.
+    QString log;
+    QTRY_VERIFY2_WITH_TIMEOUT((lines = (log = logOf(sway, run)).split(u'\n')).contains(line),
+                              qPrintable(sway.lastError() + log), kWaitMs);
 }
 
 } // namespace
@@ -144,19 +194,9 @@ class TestRealProgramWayland : public QObject {
         if (QTest::currentTestFailed()) return;
         QVERIFY2(m_sway->command(QStringLiteral("focus_on_window_activation ") + activation),
                  qPrintable(m_sway->lastError()));
-        auto run = f.start();
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        const auto selvora = [&](const QString& property) {
-            return m_sway->windowOf(run->pid()).value(property).toBool();
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(selvora(QStringLiteral("focused")), run->diagnostics().constData(),
-                                  kWaitMs);
-        QCOMPARE(m_sway->windowOf(run->pid()).value(QStringLiteral("shell")).toString(),
-                 QStringLiteral("xwayland"));
-        QVERIFY2(m_sway->command(QStringLiteral("exec foot --app-id=%1 sleep 600").arg(kPlayer)),
-                 qPrintable(m_sway->lastError()));
-        const auto playerFocused = [&] { return isPlayerFocused(*m_sway); };
-        QTRY_VERIFY_WITH_TIMEOUT(playerFocused(), kWaitMs);
+        std::unique_ptr<RunningProgram> run;
+        startBehindThePlayer(*m_sway, f, run);
+        if (QTest::currentTestFailed()) return;
 
         auto second = f.start();
         QVERIFY2(second->waitForExit(), second->diagnostics().constData());
@@ -165,45 +205,27 @@ class TestRealProgramWayland : public QObject {
         QElapsedTimer sinceAsked;
         sinceAsked.start();
         if (focused) {
-            QTRY_VERIFY_WITH_TIMEOUT(selvora(QStringLiteral("focused")), kWaitMs);
-            qInfo("focus back after %lld ms", sinceAsked.elapsed());
-            QVERIFY2(sinceAsked.elapsed() <= FocusRequestWatch::kAnswerTimeMs,
-                     "sway took longer than a second to give the focus");
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(selvora(QStringLiteral("urgent")), kWaitMs);
-            // Through the time Selvora gives the window system, with some to spare for the request's way to
-            // it, the focus never comes.
-            while (sinceAsked.elapsed() < FocusRequestWatch::kAnswerTimeMs + kSpareMs) {
-                QVERIFY(!selvora(QStringLiteral("focused")));
-                QTest::qWait(kPollMs);
-            }
-            QVERIFY(playerFocused());
-        }
-        QVERIFY2(m_sway->command(QStringLiteral("[pid=%1] focus").arg(run->pid())),
-                 qPrintable(m_sway->lastError()));
-        QTRY_VERIFY_WITH_TIMEOUT(run->x().hasFocus(run->window()), kWaitMs);
-        if (focused) {
-            // The key comes through sway and XWayland once XWayland has given Selvora the focus; the pings
-            // through the X server, and the close after them, come after it.
-            QVERIFY2(m_sway->type({QStringLiteral("-k"), QStringLiteral("Down")}),
-                     qPrintable(m_sway->lastError()));
-            QVERIFY2(run->roundTrip(), run->diagnostics().constData());
-            QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
-            QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
+            focusBackWithinASecond(*m_sway, *run, sinceAsked);
+            if (QTest::currentTestFailed()) return;
+            downReachesSelvora(*m_sway, f, *run);
             return;
         }
-        QVERIFY2(showLog(*run), qPrintable(run->x().lastError()));
-        // The view takes a moment to show.
-        QString log;
-        QTRY_VERIFY2_WITH_TIMEOUT((log = logOf(*m_sway, *run)).contains(QStringLiteral("PC: Screen")),
-                                  qPrintable(m_sway->lastError() + log), kWaitMs);
-        // The line may be the last, without a line break after it. The session bus has no desktop portal, so
-        // the log also says how the Home key can still reach Selvora.
-        const QStringList lines = log.split(u'\n');
-        QCOMPARE(lines.count(QStringLiteral("Focus not given by : sway, Wayland through XWayland")), 1);
-        QCOMPARE(lines.count(QStringLiteral(
-                     "Home key needs a desktop shortcut running selvora : sway, Wayland through XWayland")),
-                 1);
+        QTRY_VERIFY_WITH_TIMEOUT(selvoraIs(*m_sway, *run, QStringLiteral("urgent")), kWaitMs);
+        // Through the time Selvora gives the window system, with some to spare for the request's way to it,
+        // the focus never comes.
+        while (sinceAsked.elapsed() < FocusRequestWatch::kAnswerTimeMs + kSpareMs) {
+            QVERIFY(!selvoraIs(*m_sway, *run, QStringLiteral("focused")));
+            QTest::qWait(kPollMs);
+        }
+        QVERIFY(isPlayerFocused(*m_sway));
+        const QString focusNotGiven = QStringLiteral("Focus not given by : sway, Wayland through XWayland");
+        QStringList lines;
+        readLogUntil(*m_sway, *run, focusNotGiven, lines);
+        if (QTest::currentTestFailed()) return;
+        // The session bus has no desktop portal, so the log also says how the Home key can still reach
+        // Selvora.
+        QCOMPARE(lines.count(focusNotGiven), 1);
+        QCOMPARE(lines.count(kAskForAShortcut), 1);
         QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
     }
 
@@ -226,42 +248,26 @@ class TestRealProgramWayland : public QObject {
             [&](const QProcessEnvironment& environment) { return f.bus.environment(environment); });
         QVERIFY2(m_sway->command(QStringLiteral("focus_on_window_activation focus")),
                  qPrintable(m_sway->lastError()));
-        auto run = f.start();
-        QVERIFY2(run->waitForWindow(), run->diagnostics().constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sway->windowOf(run->pid()).value(QStringLiteral("focused")).toBool(),
-                                  run->diagnostics().constData(), kWaitMs);
+        std::unique_ptr<RunningProgram> run;
+        startBehindThePlayer(*m_sway, f, run);
+        if (QTest::currentTestFailed()) return;
         QTRY_COMPARE_WITH_TIMEOUT(portal.bindCount(), 1, kWaitMs);
-        QVERIFY2(m_sway->command(QStringLiteral("exec foot --app-id=%1 sleep 600").arg(kPlayer)),
-                 qPrintable(m_sway->lastError()));
-        QTRY_VERIFY_WITH_TIMEOUT(isPlayerFocused(*m_sway), kWaitMs);
 
         if (binding == DesktopPortal::Binding::Refuse) {
             QCOMPARE(portal.press(kShortcut), 0);
-            QVERIFY2(m_sway->command(QStringLiteral("[pid=%1] focus").arg(run->pid())),
-                     qPrintable(m_sway->lastError()));
-            QTRY_VERIFY_WITH_TIMEOUT(run->x().hasFocus(run->window()), kWaitMs);
-            QVERIFY2(showLog(*run), qPrintable(run->x().lastError()));
-            QString log;
-            QTRY_VERIFY2_WITH_TIMEOUT((log = logOf(*m_sway, *run)).split(u'\n').contains(kAskForAShortcut),
-                                      qPrintable(m_sway->lastError() + log), kWaitMs);
-            QCOMPARE(log.split(u'\n').count(kAskForAShortcut), 1);
+            QStringList lines;
+            readLogUntil(*m_sway, *run, kAskForAShortcut, lines);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(lines.count(kAskForAShortcut), 1);
             QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
             return;
         }
         QElapsedTimer sincePressed;
         QCOMPARE(portal.press(kShortcut), 1);
         sincePressed.start();
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sway->windowOf(run->pid()).value(QStringLiteral("focused")).toBool(),
-                                  run->diagnostics().constData(), kWaitMs);
-        qInfo("focus back after %lld ms", sincePressed.elapsed());
-        QVERIFY2(sincePressed.elapsed() <= FocusRequestWatch::kAnswerTimeMs,
-                 "the Home key took longer than a second to bring Selvora forward");
-        QTRY_VERIFY_WITH_TIMEOUT(run->x().hasFocus(run->window()), kWaitMs);
-        QVERIFY2(m_sway->type({QStringLiteral("-k"), QStringLiteral("Down")}),
-                 qPrintable(m_sway->lastError()));
-        QVERIFY2(run->roundTrip(), run->diagnostics().constData());
-        QVERIFY2(run->closeCleanly(), run->diagnostics().constData());
-        QCOMPARE(f.iniValue(kLog, QStringLiteral("cur_file_no")), QStringLiteral("3"));
+        focusBackWithinASecond(*m_sway, *run, sincePressed);
+        if (QTest::currentTestFailed()) return;
+        downReachesSelvora(*m_sway, f, *run);
     }
 
     // The players of a case go with it, and sway's default comes back.

@@ -32,7 +32,6 @@ class DesktopPortal {
     // False when the portal did not come up or a control failed; errorText() then says why.
     bool isRunning() const { return m_error.isEmpty(); }
     QString errorText() const { return m_error; }
-    QString stateFile() const { return m_stateFile; }
 
     // The shortcut pressed and let go on the desktop: how many sessions it reached, -1 on failure.
     int press(const QString& shortcutId) { return control(QStringLiteral("Press"), {shortcutId}); }

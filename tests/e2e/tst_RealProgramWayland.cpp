@@ -1,8 +1,8 @@
 // The real program on a Wayland desktop, here sway on its headless backend with XWayland beside it: where the
 // X server is gone or will not have it, Selvora runs on Wayland itself, and a run on Wayland makes no X call.
-// Through XWayland a second start over a Wayland window, or the Home key bound at the desktop's portal, brings
-// Selvora forward where sway lets it, and where sway only marks the window, the log says which window system
-// held the focus back.
+// Through XWayland a second start over a Wayland window, or the Home key bound at the desktop's portal,
+// brings Selvora forward where sway lets it, and where sway only marks the window, the log says which window
+// system held the focus back.
 
 #include "DesktopPortal.h"
 #include "NineFilesFixture.h"
@@ -198,12 +198,9 @@ class TestRealProgramWayland : public QObject {
         startBehindThePlayer(*m_sway, f, run);
         if (QTest::currentTestFailed()) return;
 
-        auto second = f.start();
-        QVERIFY2(second->waitForExit(), second->diagnostics().constData());
-        QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
-        // The second start asks on its way out: the time counts from its end.
         QElapsedTimer sinceAsked;
-        sinceAsked.start();
+        f.secondStart(sinceAsked);
+        if (QTest::currentTestFailed()) return;
         if (focused) {
             focusBackWithinASecond(*m_sway, *run, sinceAsked);
             if (QTest::currentTestFailed()) return;

@@ -34,15 +34,6 @@ const QString kShortcut = QStringLiteral("bring-forward");
 // How the running copy is asked to come forward.
 enum class Asking { SecondStart, HomeThroughThePortal };
 
-// A second start hands the request to the running copy and ends.
-void secondStart(Fixture& f, QElapsedTimer& asked) {
-    auto second = f.start();
-    QVERIFY2(second->waitForExit(), second->diagnostics().constData());
-    QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
-    // It asks on its way out: the time counts from its end.
-    asked.start();
-}
-
 // The desktop hands the press of the shortcut Selvora bound to the running copy.
 void pressHome(DesktopPortal& portal, QElapsedTimer& asked) {
     QCOMPARE(portal.press(kShortcut), 1);
@@ -102,7 +93,7 @@ class TestRealProgramWaylandDesktops : public QObject {
         if (portal)
             pressHome(*portal, asked);
         else
-            secondStart(f, asked);
+            f.secondStart(asked);
         if (QTest::currentTestFailed()) return;
         // Looked at every 10 ms, finer than QTRY's steps, for the time it took.
         QVERIFY2(QTest::qWaitFor([&] { return x.activeWindow() == selvora; }, kWaitMs),

@@ -10,3 +10,10 @@ NineFilesFixture::NineFilesFixture(const DisplaySession& display, const QByteArr
     if (!homeKey.isEmpty()) settings.setting("home_key", homeKey);
     QVERIFY(writeSettings(settings));
 }
+
+void NineFilesFixture::secondStart(QElapsedTimer& asked) {
+    auto second = start();
+    QVERIFY2(second->waitForExit(), second->diagnostics().constData());
+    QVERIFY2(second->exitedWith(0), second->diagnostics().constData());
+    asked.start();
+}
